@@ -1,0 +1,156 @@
+// Operating system services: files of fixed-size records, directories,
+// file search, paths, free space, the date, the environment, child
+// programs, the printer and the end of the program. The only place of the
+// system that knows about POSIX.
+//
+// Every operation that can fail returns an error code: 0 is success.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+// Error codes, numbered as the old DOS services numbered them.
+enum ErrorCode : int {
+  kOk = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kNotEnoughMemory = 8,
+  kInvalidDrive = 15,
+  kNoMoreFiles = 18,
+  kReadPastEnd = 100,
+  kDiskFull = 101,
+  kFileNotAssigned = 102,
+  kFileNotOpen = 103,
+  kInvalidName = 106,
+  kDeviceFault = 162,
+};
+
+// A file of fixed-size records (record size 1 for byte streams).
+// Open files keep a descriptor; positions and sizes count records.
+struct RecordFile {
+  std::string path;          // as named by the caller
+  std::string openedPath;    // the path actually opened
+  int fd = -1;
+  uint16_t recordSize = 1;
+  // A file being rewritten safely goes to a temporary name first.
+  std::string tempPath;
+};
+
+void NameFile(RecordFile& file, std::string_view path);
+// Opens an existing file for reading and writing (read only when writing
+// is not allowed). The name is found whatever the case of its letters.
+int OpenExisting(RecordFile& file, uint16_t recordSize);
+// Creates the file empty, replacing one of the same name in any case.
+int Create(RecordFile& file, uint16_t recordSize);
+// Like Create, but the new contents go to a temporary file in the same
+// directory; Commit puts it in place with one rename, Discard drops it.
+// Until Commit the old file stays whole.
+int CreateSafely(RecordFile& file, uint16_t recordSize);
+int Commit(RecordFile& file);
+void Discard(RecordFile& file);
+// Errors are ignored, a closed file included. A file made by CreateSafely
+// and not committed is discarded.
+void Close(RecordFile& file);
+bool IsOpen(const RecordFile& file);
+
+// One record at the current position; the position advances.
+int ReadRecord(RecordFile& file, std::span<uint8_t> record);
+int WriteRecord(RecordFile& file, std::span<const uint8_t> record);
+// Byte blocks; `done` is the count of whole records moved.
+int ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done);
+int WriteBlock(RecordFile& file, std::span<const uint8_t> buffer);
+int Seek(RecordFile& file, uint32_t record);
+int Position(RecordFile& file, uint32_t& record);
+// The number of whole records; a partial last record does not count.
+int Size(RecordFile& file, uint32_t& records);
+int SizeInBytes(RecordFile& file, uint64_t& bytes);
+bool AtEnd(RecordFile& file);
+
+// On a closed, named file.
+int Erase(const RecordFile& file);
+int Rename(RecordFile& file, std::string_view newPath);
+int EraseFile(std::string_view path);
+int RenameFile(std::string_view from, std::string_view to);
+
+// The path of an existing file or directory matching `path` whatever the
+// case of its last part's letters; `path` itself when none exists.
+std::string ResolveCase(std::string_view path);
+bool FileExists(std::string_view path);
+
+// Directories.
+std::string CurrentDirectory();
+int ChangeDirectory(std::string_view path);
+int MakeDirectory(std::string_view path);
+bool DirectoryExists(std::string_view path);
+
+// File search. Attribute 0: regular files that are not dot-files;
+// 32: regular files; 63: every entry. "*" and "?" match without regard
+// to case; names come sorted.
+enum SearchAttr : uint8_t { kPlainFiles = 0, kArchiveFiles = 32, kAnyEntry = 63 };
+struct SearchState {
+  std::vector<std::string> names;
+  size_t next = 0;
+};
+int FindFirst(std::string_view pattern, uint8_t attributes, SearchState& state, std::string& name);
+int FindNext(SearchState& state, std::string& name);
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// Paths. A typed "\" reads as "/".
+struct PathParts {
+  std::string directory;  // with its final "/", or empty
+  std::string name;
+  std::string extension;  // with the dot, or empty
+};
+std::string NormalizeSeparators(std::string_view path);
+PathParts SplitPath(std::string_view path);
+
+uint64_t FreeDiskSpace(std::string_view path = ".");
+
+// The date: the clock's, moved by the program's own setting.
+struct Date {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+};
+Date GetDate();
+// Refused (false, the date unchanged) for a day that does not exist or a
+// year outside 1980 to 2099. Only the program's own date changes.
+bool SetDate(const Date& date);
+
+std::string GetEnvironment(std::string_view name);
+
+// Runs a program with arguments (no shell between), waits for it and
+// gives its exit status in `status`. The caller hands the terminal over.
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments, int& status);
+// The command interpreter: $COMSPEC, else $SHELL, else /bin/sh.
+std::string CommandInterpreter();
+// The directory the running program's file lives in.
+std::string ProgramDirectory();
+
+// The printer: a print spooler fed through a pipe.
+struct Printer {
+  int fd = -1;
+  int pid = -1;
+};
+int OpenPrinter(Printer& printer);
+int WritePrinter(Printer& printer, std::string_view text);
+int ClosePrinter(Printer& printer);
+// Status byte: bit 7 not busy, bit 5 out of paper, bit 4 selected,
+// bit 3 I/O error, bit 0 time-out.
+uint8_t PrinterStatus(int printerNumber);
+// Equipment word: bits 6 and 7 hold the diskette drives less one.
+uint16_t EquipmentWord();
+
+// Ends the program: the console is given back first.
+[[noreturn]] void ExitProgram(int status);
+
+}  // namespace os

@@ -1,0 +1,3 @@
+#include "core/program/program.h"
+
+int main() { return RunZelvora(); }
