@@ -64,6 +64,10 @@ class Backend {
 
 // Selects the backend; the previous one is shut down.
 void InstallBackend(std::unique_ptr<Backend> backend);
+// Installs the terminal backend on the program's own terminal. False, with
+// the reason written to standard error, when standard input or output is
+// not a terminal or the terminal cannot be used.
+bool UseTerminal();
 Backend& CurrentBackend();
 bool HasBackend();
 

@@ -19,11 +19,12 @@ int DaysBeforeMonth(int month, int year);
 // 1 to 12 for a day of the year 1 to 366.
 int MonthOfDayOfYear(int dayOfYear, int year);
 DayNumber DayNumberOfDate(int year, int month, int day);
-// Any day number gives a date with month 1..12 and day 1..31.
+// Any day number gives a date with month 1..12 and day 1..31 (numbers
+// below 0 count back from year 0 with the same leap rule).
 CalendarDate DayNumberToDate(DayNumber n);
-// 0 = Sunday.
+// 0 = Sunday; the weekday of the date DayNumberToDate gives.
 int WeekdayOf(DayNumber n);
-// "S ", "M ", "T ", "W ", "Th", "F ", "Sa".
+// "S ", "M ", "T ", "W ", "Th", "F ", "Sa"; two blanks outside 0 to 6.
 std::string_view WeekdayLabel(int weekday);
 // The day number of the system date.
 DayNumber TodayDayNumber();

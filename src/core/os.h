@@ -4,6 +4,9 @@
 // system that knows about POSIX.
 //
 // Every operation that can fail returns an error code: 0 is success.
+// Paths are native POSIX paths; text a person typed goes through
+// NormalizeSeparators first. An empty path, or one holding a NUL, is an
+// invalid name.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +56,11 @@ int OpenExisting(RecordFile& file, uint16_t recordSize);
 int Create(RecordFile& file, uint16_t recordSize);
 // Like Create, but the new contents go to a temporary file in the same
 // directory; Commit puts it in place with one rename, Discard drops it.
-// Until Commit the old file stays whole.
+// Until Commit the old file stays whole. The new file keeps the old one's
+// permissions, and a symbolic link stays a link to the rewritten file.
+// After Commit the file stays open; a failed Commit discards the new
+// contents. On a file that Create made, Commit only flushes it and
+// Discard only closes it.
 int CreateSafely(RecordFile& file, uint16_t recordSize);
 int Commit(RecordFile& file);
 void Discard(RecordFile& file);
@@ -62,10 +69,14 @@ void Discard(RecordFile& file);
 void Close(RecordFile& file);
 bool IsOpen(const RecordFile& file);
 
-// One record at the current position; the position advances.
+// One record at the current position; the position advances. The span
+// must be one record long (else kInvalidHandle). At the end, or before a
+// partial last record, the read fails with kReadPastEnd and the position
+// stays where it was.
 int ReadRecord(RecordFile& file, std::span<uint8_t> record);
 int WriteRecord(RecordFile& file, std::span<const uint8_t> record);
-// Byte blocks; `done` is the count of whole records moved.
+// Byte blocks; `done` is the count of whole records moved. A read stops
+// at the end of the file without an error (`done` tells how far it got).
 int ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done);
 int WriteBlock(RecordFile& file, std::span<const uint8_t> buffer);
 int Seek(RecordFile& file, uint32_t record);
@@ -75,26 +86,34 @@ int Size(RecordFile& file, uint32_t& records);
 int SizeInBytes(RecordFile& file, uint64_t& bytes);
 bool AtEnd(RecordFile& file);
 
-// On a closed, named file.
+// On a closed, named file. A rename replaces an existing target, found
+// whatever its case; renaming a file to another case of its own name
+// changes the case.
 int Erase(const RecordFile& file);
 int Rename(RecordFile& file, std::string_view newPath);
 int EraseFile(std::string_view path);
 int RenameFile(std::string_view from, std::string_view to);
 
 // The path of an existing file or directory matching `path` whatever the
-// case of its last part's letters; `path` itself when none exists.
+// case of the letters of each of its parts; the parts from the first one
+// that matches nothing on are kept as given. An exact match wins over
+// others; among several others, the first in byte order.
 std::string ResolveCase(std::string_view path);
 bool FileExists(std::string_view path);
 
-// Directories.
+// Directories. CurrentDirectory is empty when the OS cannot tell it.
 std::string CurrentDirectory();
 int ChangeDirectory(std::string_view path);
 int MakeDirectory(std::string_view path);
 bool DirectoryExists(std::string_view path);
 
 // File search. Attribute 0: regular files that are not dot-files;
-// 32: regular files; 63: every entry. "*" and "?" match without regard
-// to case; names come sorted.
+// 32: regular files; 63: every entry ("." and ".." excepted). "*" and
+// "?" match without regard to case, and as on DOS a pattern ending in ".*"
+// also takes names without a dot ("*.*" takes every name). Names come
+// sorted alphabetically without regard to case. FindFirst gives
+// kPathNotFound for a missing directory and kNoMoreFiles when nothing
+// matches.
 enum SearchAttr : uint8_t { kPlainFiles = 0, kArchiveFiles = 32, kAnyEntry = 63 };
 struct SearchState {
   std::vector<std::string> names;
@@ -104,7 +123,8 @@ int FindFirst(std::string_view pattern, uint8_t attributes, SearchState& state, 
 int FindNext(SearchState& state, std::string& name);
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
-// Paths. A typed "\" reads as "/".
+// Paths. A typed "\" reads as "/". The extension begins at the last dot
+// of the name, unless only leading dots precede it (".profile" is a name).
 struct PathParts {
   std::string directory;  // with its final "/", or empty
   std::string name;
@@ -133,21 +153,28 @@ std::string GetEnvironment(std::string_view name);
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments, int& status);
 // The command interpreter: $COMSPEC, else $SHELL, else /bin/sh.
 std::string CommandInterpreter();
-// The directory the running program's file lives in.
+// The directory the running program's file lives in, without a final "/"
+// (empty when unknown).
 std::string ProgramDirectory();
 
-// The printer: a print spooler fed through a pipe.
+// The printer: the print spooler `lp` fed through a pipe. Opening fails
+// when no spooler is installed; closing waits for it and fails when it
+// did. A broken pipe never ends the program.
 struct Printer {
   int fd = -1;
   int pid = -1;
 };
+// The spooler program to start; empty (the default) looks for /usr/bin/lp
+// and /bin/lp.
+void SetPrinterSpooler(std::string_view path);
 int OpenPrinter(Printer& printer);
 int WritePrinter(Printer& printer, std::string_view text);
 int ClosePrinter(Printer& printer);
 // Status byte: bit 7 not busy, bit 5 out of paper, bit 4 selected,
 // bit 3 I/O error, bit 0 time-out.
 uint8_t PrinterStatus(int printerNumber);
-// Equipment word: bits 6 and 7 hold the diskette drives less one.
+// Equipment word: bits 6 and 7 hold the diskette drives less one (one
+// drive here).
 uint16_t EquipmentWord();
 
 // Ends the program: the console is given back first.

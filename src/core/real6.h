@@ -13,8 +13,9 @@
 class Real6 {
  public:
   constexpr Real6() = default;
-  // The nearest six-byte value; a value beyond the range becomes the
-  // largest one of its sign, not a number becomes 0.
+  // The nearest six-byte value (an exact half to the even one); a value
+  // beyond the range becomes the largest one of its sign, one below the
+  // smallest magnitude becomes 0, not a number becomes 0.
   explicit Real6(double value);
   // Whole numbers are exact.
   explicit Real6(int value) : Real6(static_cast<double>(value)) {}
@@ -62,7 +63,8 @@ std::string Real6ToText(Real6 x, int decimals);
 
 // Leading blanks, an optional sign, digits with an optional point and
 // more digits, an optional exponent; nothing may follow. Fails on an
-// empty text, anything left over, or a value beyond the range.
+// empty text, anything left over, or a value beyond the range; a value
+// below the smallest magnitude reads as 0. Independent of the locale.
 std::optional<Real6> TextToReal6(std::string_view text);
 
 // A whole decimal number: leading blanks, an optional sign, digits and

@@ -1,0 +1,106 @@
+// Turns what a terminal sends (bytes, and the key codes that ncurses has
+// already recognised) into keys as the PC keyboard BIOS reports them.
+//
+// The decoder is pure: it is fed inputs with the time they arrived and
+// hands out the keys that are complete. Whether an Esc starts a sequence or
+// an Alt combination, or stands alone, is told by the time the next input
+// takes to arrive.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "core/console.h"
+
+namespace keymap {
+
+// Key codes the terminal backend binds with define_key for sequences that
+// terminfo has no name for. Far above ncurses' own codes (KEY_MAX and the
+// extended keys it numbers after it).
+inline constexpr int kKeyCtrlLeft = 0x2000;
+inline constexpr int kKeyCtrlRight = 0x2001;
+inline constexpr int kKeyCtrlHome = 0x2002;
+inline constexpr int kKeyCtrlEnd = 0x2003;
+inline constexpr int kKeyCtrlPageUp = 0x2004;
+inline constexpr int kKeyCtrlPageDown = 0x2005;
+
+// How long an Esc waits for the rest of a sequence or for the letter of an
+// Alt combination.
+inline constexpr int kEscapeWindowMs = 25;
+
+// PC scan codes of the extended keys this decoder produces.
+namespace scan {
+inline constexpr uint8_t kF1 = 59;         // F1-F10: 59-68
+inline constexpr uint8_t kShiftF1 = 84;    // 84-93
+inline constexpr uint8_t kCtrlF1 = 94;     // 94-103
+inline constexpr uint8_t kAltF1 = 104;     // 104-113
+inline constexpr uint8_t kHome = 71;
+inline constexpr uint8_t kUp = 72;
+inline constexpr uint8_t kPageUp = 73;
+inline constexpr uint8_t kLeft = 75;
+inline constexpr uint8_t kRight = 77;
+inline constexpr uint8_t kEnd = 79;
+inline constexpr uint8_t kDown = 80;
+inline constexpr uint8_t kPageDown = 81;
+inline constexpr uint8_t kInsert = 82;
+inline constexpr uint8_t kDelete = 83;
+inline constexpr uint8_t kCtrlLeft = 115;
+inline constexpr uint8_t kCtrlRight = 116;
+inline constexpr uint8_t kCtrlEnd = 117;
+inline constexpr uint8_t kCtrlPageDown = 118;
+inline constexpr uint8_t kCtrlHome = 119;
+inline constexpr uint8_t kAlt1 = 120;      // Alt-1..Alt-9, Alt-0, Alt--, Alt-=: 120-131
+inline constexpr uint8_t kCtrlPageUp = 132;
+inline constexpr uint8_t kF11 = 133;
+inline constexpr uint8_t kF12 = 134;
+inline constexpr uint8_t kShiftTab = 15;
+inline constexpr uint8_t kCtrlAt = 3;      // Ctrl-@ (byte 0)
+}  // namespace scan
+
+// The scan code of Alt with a letter, digit, '-' or '=' (either case of a
+// letter), or 0 when that combination has none.
+uint8_t AltScanCode(char ch);
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(int escapeWindowMs = kEscapeWindowMs) : windowMs_(escapeWindowMs) {}
+
+  // One input that arrived at atMs: a byte (0-255) from the terminal or an
+  // ncurses key code (KEY_MIN and up, or one of the codes above). Codes that
+  // are not keys (KEY_RESIZE, KEY_MOUSE, unknown ones) give nothing.
+  void Feed(int input, int64_t atMs);
+  // When input must arrive by to continue a sequence begun; nothing when no
+  // sequence is partly read.
+  std::optional<int64_t> Deadline() const;
+  // Nothing more arrived until nowMs: a sequence whose time is up ends (a
+  // lone Esc becomes the Esc key, an unfinished sequence is dropped).
+  void Expire(int64_t nowMs);
+  // The next complete key, taken from the queue.
+  std::optional<console::KeyEvent> Next();
+  bool HasKey() const { return !keys_.empty(); }
+  // Forgets keys and partial sequences (pending input flushed).
+  void Clear();
+
+ private:
+  enum class State { kNormal, kEscape, kSequence, kUtf8 };
+
+  void FeedByte(uint8_t byte, int64_t atMs);
+  void EndUtf8();
+  void Abandon();
+  void Emit(console::KeyEvent key) { keys_.push_back(key); }
+  void EmitByte(uint8_t byte);
+  void EmitAlt(char ch);
+
+  int windowMs_;
+  State state_ = State::kNormal;
+  int64_t lastAt_ = 0;
+  std::string sequence_;  // after the Esc: the introducer ('[' or 'O') and what followed
+  char32_t utf8Value_ = 0;
+  int utf8Left_ = 0;
+  int utf8Length_ = 0;
+  std::deque<console::KeyEvent> keys_;
+};
+
+}  // namespace keymap

@@ -1,0 +1,51 @@
+// The console on a real text terminal, through ncursesw: video memory is
+// shown as Unicode glyphs in the terminal's colours, keys are decoded to
+// their PC codes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+
+namespace console {
+
+inline constexpr int kTerminalEscapeDelayMs = 25;
+
+// How one PC attribute shows on the terminal.
+struct TerminalStyle {
+  int foreground = -1;  // terminal colour number; -1 the terminal's own
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  bool hidden = false;  // the cell shows as a blank
+  bool operator==(const TerminalStyle&) const = default;
+};
+
+// `colors` is the number of colours the terminal has. A monochrome display
+// shows the attributes as a PC monochrome adapter does: 0x70 reverse,
+// 0x01 underlined, bit 3 bright, 0x00 nothing.
+TerminalStyle StyleForAttribute(uint8_t attr, int colors, bool monochrome);
+
+// The lines of the notice shown instead of the screen on a terminal
+// smaller than 80 x 25.
+std::vector<std::string> SizeNoticeLines(int width, int height);
+
+struct TerminalOptions {
+  const char* terminalType = nullptr;  // nullptr: $TERM
+  std::FILE* output = nullptr;         // nullptr: standard output
+  std::FILE* input = nullptr;          // nullptr: standard input
+  // SIGTERM, SIGHUP and SIGINT give the terminal back before the program ends.
+  bool handleSignals = true;
+};
+
+// Takes over the terminal; nothing, and the reason in `error`, when the
+// terminal cannot be used.
+std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::string& error);
+
+}  // namespace console

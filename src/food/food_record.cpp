@@ -1,0 +1,124 @@
+#include "food/food_record.h"
+
+#include <algorithm>
+#include <array>
+
+static_assert(kFoodSourceOffset + 1 + kFoodSourceLength == kFoodRecordSize, "a food record is 88 bytes");
+static_assert(kFoodCommentsOffset == kFoodNameOffset + 1 + kFoodNameLength);
+static_assert(kFoodCaloriesOffset == kFoodCommentsOffset + 1 + kFoodCommentLength);
+static_assert(kFoodFilePosOffset == kFoodOriginOffset + 1);
+
+os::RecordFile foodFile;
+
+namespace {
+
+// Record numbers are 16-bit wherever they are stored.
+constexpr uint32_t kMaxFoodRecords = 65536;
+
+using RecordBytes = std::array<uint8_t, kFoodRecordSize>;
+
+uint16_t GetWord(std::span<const uint8_t, kFoodRecordSize> bytes, size_t offset) {
+  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+void PutWord(std::span<uint8_t, kFoodRecordSize> bytes, size_t offset, uint16_t value) {
+  bytes[offset] = static_cast<uint8_t>(value & 0xFFu);
+  bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+std::string GetShortString(std::span<const uint8_t, kFoodRecordSize> bytes, size_t offset, size_t capacity) {
+  const size_t length = std::min<size_t>(bytes[offset], capacity);
+  std::string text(length, '\0');
+  for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(bytes[offset + 1 + i]);
+  return text;
+}
+
+void PutShortString(std::span<uint8_t, kFoodRecordSize> bytes, size_t offset, size_t capacity, std::string_view text) {
+  const size_t length = std::min(text.size(), capacity);
+  bytes[offset] = static_cast<uint8_t>(length);
+  for (size_t i = 0; i < length; ++i) bytes[offset + 1 + i] = static_cast<uint8_t>(text[i]);
+}
+
+}  // namespace
+
+void DecodeFoodRecord(std::span<const uint8_t, kFoodRecordSize> bytes, FoodRecord& record) {
+  record.name = GetShortString(bytes, kFoodNameOffset, kFoodNameLength);
+  record.comments = GetShortString(bytes, kFoodCommentsOffset, kFoodCommentLength);
+  record.calories = GetWord(bytes, kFoodCaloriesOffset);
+  record.sodium = GetWord(bytes, kFoodSodiumOffset);
+  record.cholesterol = GetWord(bytes, kFoodCholesterolOffset);
+  record.fat = Real6::Decode(bytes.subspan<kFoodFatOffset, 6>());
+  record.origin = bytes[kFoodOriginOffset];
+  record.filePos = GetWord(bytes, kFoodFilePosOffset);
+  record.source = GetShortString(bytes, kFoodSourceOffset, kFoodSourceLength);
+}
+
+void EncodeFoodRecord(const FoodRecord& record, std::span<uint8_t, kFoodRecordSize> bytes) {
+  std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+  PutShortString(bytes, kFoodNameOffset, kFoodNameLength, record.name);
+  PutShortString(bytes, kFoodCommentsOffset, kFoodCommentLength, record.comments);
+  PutWord(bytes, kFoodCaloriesOffset, record.calories);
+  PutWord(bytes, kFoodSodiumOffset, record.sodium);
+  PutWord(bytes, kFoodCholesterolOffset, record.cholesterol);
+  record.fat.Encode(bytes.subspan<kFoodFatOffset, 6>());
+  bytes[kFoodOriginOffset] = record.origin;
+  PutWord(bytes, kFoodFilePosOffset, record.filePos);
+  PutShortString(bytes, kFoodSourceOffset, kFoodSourceLength, record.source);
+}
+
+int OpenFoodFile(os::RecordFile& file, std::string_view path) {
+  os::NameFile(file, path);
+  return os::OpenExisting(file, static_cast<uint16_t>(kFoodRecordSize));
+}
+
+void CloseFoodFile(os::RecordFile& file) { os::Close(file); }
+
+int ReopenFoodFile(os::RecordFile& file) { return os::Seek(file, 0); }
+
+int CountFoodRecords(os::RecordFile& file, uint32_t& count) {
+  count = 0;
+  return os::Size(file, count);
+}
+
+int FoodFilePosition(os::RecordFile& file, uint32_t& position) {
+  position = 0;
+  return os::Position(file, position);
+}
+
+int ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record) {
+  uint32_t position = 0;
+  if (int error = os::Position(file, position); error != os::kOk) return error;
+  uint32_t count = 0;
+  if (int error = os::Size(file, count); error != os::kOk) return error;
+  if (position >= count) return os::kReadPastEnd;
+  RecordBytes bytes{};
+  if (int error = os::ReadRecord(file, bytes); error != os::kOk) return error;
+  DecodeFoodRecord(bytes, record);
+  return os::kOk;
+}
+
+int ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record) {
+  uint32_t count = 0;
+  if (int error = os::Size(file, count); error != os::kOk) return error;
+  if (n >= count) return os::kReadPastEnd;
+  if (int error = os::Seek(file, n); error != os::kOk) return error;
+  return ReadNextFoodRecord(file, record);
+}
+
+int WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record) {
+  uint32_t count = 0;
+  if (int error = os::Size(file, count); error != os::kOk) return error;
+  // Writing further out would leave a gap of records that were never written.
+  if (n > count) return os::kReadPastEnd;
+  if (n >= kMaxFoodRecords) return os::kDiskFull;
+  if (int error = os::Seek(file, n); error != os::kOk) return error;
+  RecordBytes bytes{};
+  EncodeFoodRecord(record, bytes);
+  return os::WriteRecord(file, bytes);
+}
+
+int AppendFoodRecord(os::RecordFile& file, const FoodRecord& record) {
+  uint32_t count = 0;
+  if (int error = os::Size(file, count); error != os::kOk) return error;
+  return WriteFoodRecord(file, count, record);
+}

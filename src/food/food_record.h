@@ -1,0 +1,75 @@
+// Food records and the food record file (FOOD.NTX): a plain sequence of
+// 88-byte records without header; record n starts at byte 88 * n.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/os.h"
+#include "core/real6.h"
+
+inline constexpr size_t kFoodRecordSize = 88;
+inline constexpr size_t kFoodNameLength = 30;
+inline constexpr size_t kFoodCommentLength = 30;
+inline constexpr size_t kFoodSourceLength = 10;
+
+// The cholesterol value meaning "amount not available".
+inline constexpr uint16_t NotAvailable = 10000;
+
+// Who made a record (the `origin` byte).
+enum FoodOrigin : uint8_t { Factory = 0, User = 1, Deleted = 2 };
+
+// One food. The texts hold at most their field's capacity; a longer text
+// is cut when the record is written.
+struct FoodRecord {
+  std::string name;      // at most kFoodNameLength
+  std::string comments;  // at most kFoodCommentLength, usually the portion
+  uint16_t calories = 0;
+  uint16_t sodium = 0;
+  uint16_t cholesterol = 0;  // NotAvailable when unknown
+  Real6 fat;                 // grams
+  uint8_t origin = Factory;  // a FoodOrigin; other bytes are kept as read
+  uint16_t filePos = 0;      // the record's own number
+  std::string source;        // at most kFoodSourceLength
+};
+
+// Byte offsets of the fields.
+inline constexpr size_t kFoodNameOffset = 0;
+inline constexpr size_t kFoodCommentsOffset = 31;
+inline constexpr size_t kFoodCaloriesOffset = 62;
+inline constexpr size_t kFoodSodiumOffset = 64;
+inline constexpr size_t kFoodCholesterolOffset = 66;
+inline constexpr size_t kFoodFatOffset = 68;
+inline constexpr size_t kFoodOriginOffset = 74;
+inline constexpr size_t kFoodFilePosOffset = 75;
+inline constexpr size_t kFoodSourceOffset = 77;
+
+// A length byte above a string's capacity reads as the capacity.
+void DecodeFoodRecord(std::span<const uint8_t, kFoodRecordSize> bytes, FoodRecord& record);
+// Unused character bytes are written as 0.
+void EncodeFoodRecord(const FoodRecord& record, std::span<uint8_t, kFoodRecordSize> bytes);
+
+// The food record file of the main program, open from start-up to
+// shut-down.
+extern os::RecordFile foodFile;
+inline constexpr std::string_view kFoodFileName = "food.ntx";
+
+// Every operation returns an os error code (0 = success). Reads and writes
+// by number refuse numbers past the end: a read needs an existing whole
+// record, a write may replace one or add the next (n = count).
+int OpenFoodFile(os::RecordFile& file, std::string_view path = kFoodFileName);
+void CloseFoodFile(os::RecordFile& file);
+// Back to record 0.
+int ReopenFoodFile(os::RecordFile& file);
+int ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record);
+int ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record);
+int WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record);
+// Writes the record at number = count; a partial last record is overwritten.
+int AppendFoodRecord(os::RecordFile& file, const FoodRecord& record);
+// Whole records only: a partial last record does not count.
+int CountFoodRecords(os::RecordFile& file, uint32_t& count);
+// The number of the record the next read would fetch.
+int FoodFilePosition(os::RecordFile& file, uint32_t& position);

@@ -1,0 +1,20 @@
+#include "screen/fatal_error.h"
+
+#include "core/console.h"
+#include "core/os.h"
+#include "core/shared_state.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
+
+void FatalErrorWithStatus(std::string_view message, int status) {
+  colorMessages = 0x07;
+  ShowMessage(message);
+  WaitAndCloseMessage();
+  SetTextWindow(1, 1, console::kColumns, console::kRows);
+  console::SetTextAttr(0x07);
+  console::ClearWindow();
+  CursorOn();
+  os::ExitProgram(status);
+}
+
+void FatalError(std::string_view message) { FatalErrorWithStatus(message, 0); }

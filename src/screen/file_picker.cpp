@@ -1,0 +1,169 @@
+#include "screen/file_picker.h"
+
+#include "core/console.h"
+#include "core/format.h"
+#include "core/memory.h"
+#include "core/os.h"
+#include "core/shared_state.h"
+#include "screen/screen.h"
+
+FilePicker filePicker;
+
+namespace {
+
+constexpr size_t kMaxNameLength = 79;
+
+std::string Shown(const std::string& name) { return TruncateText(name, FilePicker::kShownLength); }
+
+}  // namespace
+
+void FilePicker::Init(int left, int topRow) {
+  PopupMenu::InitKeepSelection(left, topRow, left + 19, topRow + 12);
+  count = 0;
+  selection = 0;
+  head.next = head.prev = &head;
+  top = current = &head;
+  SetTextWindow(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+}
+
+void FilePicker::Draw() {
+  SaveBackground();
+  currentAttr = colorMenus;
+  std::string horizontal(19, frame::kDoubleHorizontal);
+  std::string middle = frame::kDoubleVertical + std::string(19, ' ') + frame::kDoubleVertical;
+  PutText(x1, y1, frame::kDoubleTopLeft + horizontal + frame::kDoubleTopRight);
+  for (int row = y1 + 1; row <= y1 + kLines; ++row) PutText(x1, row, middle);
+  PutText(x1, y1 + kLines + 1, frame::kDoubleBottomLeft + horizontal + frame::kDoubleBottomRight);
+  currentAttr = colorShadows;
+  PaintShadow(x1 - 2, y1 + 1, x2 - 2, y2 + 1);
+}
+
+int FilePicker::Fill(bool show) {
+  count = 0;
+  if (!dataPath.empty()) {
+    // The whole path or nothing: a shortened path would be another place.
+    std::string directory = dataPath;
+    if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+    os::ChangeDirectory(directory);
+  }
+  os::SearchState search;
+  std::string name;
+  currentAttr = colorMenus;
+  for (int error = os::FindFirst("*.DAT", os::kPlainFiles, search, name); error == os::kOk;
+       error = os::FindNext(search, name)) {
+    if (show) {
+      auto* entry = memory::New<FileEntry>();
+      if (entry == nullptr) break;
+      entry->name = name;
+      entry->next = &head;
+      entry->prev = head.prev;
+      head.prev->next = entry;
+      head.prev = entry;
+    }
+    ++count;
+    if (show && count < 12) PutText(x1 + 2, y1 + count, Shown(name));
+  }
+  os::ChangeDirectory(startDirectory);
+  return count;
+}
+
+void FilePicker::Select(std::string& name, bool& chosen) {
+  if (head.next == &head) {
+    name.clear();
+    chosen = true;
+    return;
+  }
+  line = 1;
+  Highlight(1, 1);
+  top = current = head.next;
+  for (;;) {
+    KeyCode key = 1;
+    int dRow = 0, dCol = 0;
+    if (!ReadNavKey(key, dRow, dCol)) {
+      name = CodeChar(key) == 27 ? std::string() : current->name;
+      chosen = true;
+      return;
+    }
+    if (dRow == 0) {
+      name = std::string(1, static_cast<char>(IsExtended(key) ? 0 : CodeChar(key)));
+      chosen = false;
+      return;
+    }
+    int old = line;
+    line += dRow;
+    if (dRow > 0) {
+      if (current->next != &head)
+        current = current->next;
+      else
+        line = old;
+    } else {
+      if (current->prev != &head)
+        current = current->prev;
+      else
+        line = old;
+    }
+    if (line < 1) {
+      ScrollUp();
+      line = 1;
+      old = 2;
+    } else if (line > kLines) {
+      ScrollDown();
+      line = kLines;
+      old = kLines - 1;
+    }
+    Highlight(old, line);
+  }
+}
+
+void FilePicker::RedrawLine(int listLine, const FileEntry& entry) {
+  currentAttr = colorMenuHighlight;
+  PutText(x1 + 1, y1 + listLine, " " + PadRight(Shown(entry.name), 18));
+}
+
+void FilePicker::ScrollUp() {
+  if (top->prev == &head) return;
+  top = top->prev;
+  CursorOn();
+  console::GotoXY(1, 1);
+  console::SetTextBackground((colorMenuHighlight >> 4) & 0x07);
+  console::InsertLine();
+  RedrawLine(1, *top);
+}
+
+void FilePicker::ScrollDown() {
+  top = top->next;
+  CursorOn();
+  console::GotoXY(18, kLines);
+  console::SetTextBackground((colorMenuHighlight >> 4) & 0x07);
+  console::WriteLineEnd();
+  RedrawLine(kLines, *current);
+}
+
+void FilePicker::FreeEntries() {
+  FileEntry* entry = head.next;
+  while (entry != nullptr && entry != &head) {
+    FileEntry* next = entry->next;
+    memory::Delete(entry);
+    entry = next;
+  }
+  head.next = head.prev = &head;
+}
+
+void FilePicker::Done() {
+  FreeEntries();
+  PopupMenu::Done();
+}
+
+void ChooseDataFile(std::string& name, bool& chosen) {
+  filePicker.Init(5, 5);
+  if (filePicker.Fill(false) > 0) {
+    filePicker.Draw();
+    filePicker.Fill(true);
+    filePicker.Select(name, chosen);
+    name = TruncateText(name, kMaxNameLength);
+  } else {
+    name.clear();
+    chosen = false;
+  }
+  filePicker.Done();
+}

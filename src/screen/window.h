@@ -1,0 +1,86 @@
+// Pop-up windows and menus: rectangles that save what they cover when they
+// open and put it back when they close, and menus with a selection loop.
+//
+// Every window is a static object, opened with Init and closed with Done
+// each time it is used; windows close in the reverse order of opening.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// A 16-bit key code: an ordinary key's character in the high byte, or 0
+// there and the extended scan code in the low byte.
+using KeyCode = uint16_t;
+constexpr KeyCode CharCode(uint8_t ch) { return static_cast<KeyCode>(ch << 8); }
+constexpr uint8_t CodeChar(KeyCode code) { return static_cast<uint8_t>(code >> 8); }
+constexpr uint8_t CodeScan(KeyCode code) { return static_cast<uint8_t>(code & 0xFF); }
+constexpr bool IsExtended(KeyCode code) { return CodeChar(code) == 0; }
+
+namespace scan {
+inline constexpr uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67,
+                         kF10 = 68;
+inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                         kPgDn = 81, kInsert = 82, kDelete = 83;
+inline constexpr uint8_t kAltW = 17, kAltD = 32, kAltL = 38, kAltX = 45, kAltC = 46, kAltM = 50, kAltF2 = 105;
+}  // namespace scan
+
+// Reads one key as a key code.
+KeyCode ReadKeyCode();
+// Reads a key for a selection loop. dRow/dCol get -1, 0 or +1 for the
+// arrows. Returns false for Esc, and for Enter when `key` was non-zero on
+// entry. On return `key` holds the code read, or 1 for a shifted arrow.
+bool ReadNavKey(KeyCode& key, int& dRow, int& dCol);
+
+class PopupWindow {
+ public:
+  // Big enough for a saved rectangle that covers the whole screen.
+  static constexpr size_t kSaveCapacity = (80 + 5) * (25 + 2) * 2;
+
+  virtual ~PopupWindow() = default;
+
+  // Stores the bounds and saves the rectangle (x1 - 2, y1)-(x2 + 2, y2 + 1).
+  void Init(int left, int top, int right, int bottom);
+  // The same, saving only (x1 - 2, y1)-(x2, y2 + 1).
+  void InitNarrow(int left, int top, int right, int bottom);
+
+  virtual void SaveBackground();
+  virtual void Draw() {}
+  virtual void RestoreBackground();
+  // Puts the saved screen back; a window that is not open does nothing.
+  virtual void Done();
+
+  bool IsOpen() const { return open; }
+
+  uint8_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  uint8_t width = 0, height = 0;
+  uint16_t saveSize = 0;
+  std::array<uint8_t, kSaveCapacity> saveBuffer{};
+
+ protected:
+  int SavedRight() const { return narrow ? x2 : x2 + 2; }
+  void SetBounds(int left, int top, int right, int bottom);
+
+  bool open = false;
+  bool narrow = false;
+};
+
+class PopupMenu : public PopupWindow {
+ public:
+  // Opens the menu on item 1.
+  void Init(int left, int top, int right, int bottom);
+  // Opens the menu on the item chosen last time.
+  void InitKeepSelection(int left, int top, int right, int bottom);
+  void SetSelection(int n) { selection = static_cast<int16_t>(n); }
+
+  // The chosen item (1 to height), 0 for Esc, -1 for Left, -2 for Right,
+  // or 256 when HotKey asks to leave the program.
+  virtual int Run();
+  virtual void Highlight(int oldItem, int newItem);
+  // Maps a key to an item; sets key to 0 when it is not a choice.
+  virtual int HotKey(KeyCode& key, int current);
+
+  int16_t selection = 1;
+};
+
+inline constexpr int kLeaveProgram = 256;
