@@ -1,61 +1,201 @@
 #include "core/program/program.h"
 
+#include <string>
+
 #include "core/console.h"
 #include "core/daynumber.h"
-#include "core/memory.h"
 #include "core/os.h"
 #include "core/shared_state.h"
+#include "food/food_keys.h"
+#include "food/food_record.h"
+#include "food/line_input.h"
+#include "lists/list_view.h"
+#include "log/log_lists.h"
+#include "log/totals.h"
+#include "screen/commands.h"
 #include "screen/fatal_error.h"
+#include "screen/menu_bar.h"
+#include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "settings/config.h"
 
 namespace {
 
-os::RecordFile foodFile;
-constexpr uint16_t kFoodRecordSize = 88;
-
 bool quitRequested = false;
 
-void OpenFoodFile() {
-  os::NameFile(foodFile, "food.ntx");
-  if (os::OpenExisting(foodFile, kFoodRecordSize) != os::kOk)
-    FatalError("Can't open food data file. Program terminating. Press any key.");
+bool IsLetter(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
+
+void ShowMealsCommand() {
+  viewMode = MEALS;
+  mealsView.DrawScreen(false);
+  ShowWorkingDayMeals();
 }
 
-void DrawMainScreen() {
-  currentAttr = colorBackground;
-  ClearImage(composeImage);
-  ShowComposed();
+void ShowDaysCommand() {
+  viewMode = DAYS;
+  daysView.DrawScreen(false);
+  daysView.ShowList(&dayList);
 }
 
-void QuitCommand() { quitRequested = true; }
+void ShowWeeksCommand() {
+  viewMode = WEEKS;
+  weeksView.DrawScreen(false);
+  weeksView.ShowList(&weekList);
+}
+
+void ZoomCommand() { CurrentView().ToggleZoom(); }
+
+// The save question of the menus' quit: N saves nothing, any other key
+// saves. The save itself comes with the data file.
+void QuitQuestion() {
+  if (!dataModified) return;
+  ShowMessage("Save this file?  Y/N");
+  ReadKeyCode();
+  CloseMessage();
+}
+
+[[noreturn]] void QuitWithStatus(int status) {
+  QuitQuestion();
+  ShutDown();
+  os::ExitProgram(status);
+}
+
+void FileQuitCommand() { QuitWithStatus(1); }
+void LeaveProgramCommand() { QuitWithStatus(0); }
+
+void AltXQuit() {
+  if (dataModified) {
+    ShowMessage("Save this file?  Y/N");
+    ReadKeyCode();
+    CloseMessage();
+  }
+  quitRequested = true;
+}
+
+void RegisterCommands() {
+  SetCommandHandler(Command::ShowMeals, ShowMealsCommand);
+  SetCommandHandler(Command::ShowDays, ShowDaysCommand);
+  SetCommandHandler(Command::ShowWeeks, ShowWeeksCommand);
+  SetCommandHandler(Command::Zoom, ZoomCommand);
+  SetCommandHandler(Command::Quit, FileQuitCommand);
+  SetCommandHandler(Command::LeaveProgram, LeaveProgramCommand);
+  SetCommandHandler(Command::SaveOptions, [] { SaveOptions(); });
+}
+
+void InsertKey() {
+  if (viewMode == DAYS) EnterWeight(0);
+  if (viewMode == MEALS) RunCommand(Command::EnterFood);
+}
 
 void DispatchExtendedKey(uint8_t code) {
   switch (code) {
-    case scan::kAltX: QuitCommand(); break;
+    case scan::kAltW: RunCommand(Command::ShowWeeks); break;
+    case scan::kAltD: RunCommand(Command::ShowDays); break;
+    case scan::kAltM: RunCommand(Command::ShowMeals); break;
+    case scan::kAltL: RunCommand(Command::LoadFile); break;
+    case scan::kF2: RunCommand(Command::SaveFile); break;
+    case scan::kAltF2: RunCommand(Command::SaveAs); break;
+    case scan::kAltX: AltXQuit(); break;
+    case scan::kAltC: RunCommand(Command::Calculator); break;
+    case scan::kF6:
+      if (calculatorOpen) RunCommand(Command::Calculator);
+      break;
+    case scan::kF1: RunCommand(Command::EditDatabase); break;
+    case scan::kF3: RunCommand(Command::Highlight); break;
+    case scan::kF5: RunCommand(Command::Zoom); break;
+    case scan::kF9: RunCommand(Command::ChangeDate); break;
+    case scan::kF10: MainMenu(); break;
+    case scan::kInsert: InsertKey(); break;
     default: break;
   }
 }
 
 }  // namespace
 
+LogRecord* WorkingDayMealList() {
+  int16_t k = DaysBefore(workingDate);
+  if (k < 0 || k >= kMealListCount) return nullptr;
+  return &mealLists[static_cast<size_t>(k)];
+}
+
+void ShowWorkingDayMeals() {
+  LogRecord* list = WorkingDayMealList();
+  if (list == nullptr) {
+    ShowMessage("No meals");
+    WaitAndCloseMessage();
+    return;
+  }
+  mealsView.Reset();
+  mealsView.ShowList(list);
+}
+
+void EnterWeight(uint8_t firstChar) {
+  CopyImage(Screen(), savedImage);
+  CopyImage(savedImage, composeImage);
+  currentAttr = colorShadows;
+  ComposeShadow(15, 5, 43, 8);
+  currentAttr = colorMenus;
+  ComposeFrame(17, 4, 45, 7, FrameStyle::FilledDouble);
+  ComposeText(18, 5, "Weight");
+  ShowComposed();
+
+  SetTextWindow(19, 6, 44, 6);
+  console::SetTextAttr(colorMenus);
+  console::ClearWindow();
+  CursorOn();
+  std::string initial = firstChar != 0 ? std::string(1, static_cast<char>(firstChar)) : std::string();
+  LineInputResult input = LineInput(initial);
+  CursorOff();
+
+  if (!input.text.empty()) {
+    if (auto weight = TextToReal6(input.text)) {
+      // A day gets its entry at the next save; make it now so the weight
+      // typed today is not lost.
+      LogRecord* day = FindDayEntry();
+      if (day == nullptr) {
+        UpdateDayEntry();
+        day = FindDayEntry();
+      }
+      if (day != nullptr) {
+        day->totals.weight = *weight;
+        dataModified = true;
+      }
+    } else {
+      ShowMessage("Invalid number");
+      WaitAndCloseMessage();
+    }
+  }
+  CopyImage(savedImage, Screen());
+  daysView.DrawScreen(false);
+  daysView.ShowList(&dayList);
+}
+
 void StartUp() {
   InitScreen();
   startDirectory = os::CurrentDirectory();
   viewMode = MEALS;
+  mealsView.InitView(MEALS);
+  daysView.InitView(DAYS);
+  weeksView.InitView(WEEKS);
   dataFileName = "]";
   dataModified = false;
-  OpenFoodFile();
+  ClearMealLists();
+  ClearDayList();
+  ClearWeekList();
+  dayTotals = DayTotals{};
+  if (OpenFoodFile(foodFile) != os::kOk)
+    FatalError("Can't open food data file. Program terminating. Press any key.");
   console::SetTextBackground(0);
   CursorOff();
-  monoDisplay = IsMonochrome();
-  if (monoDisplay)
-    SetMonochromeColors();
-  else
-    SetDefaultColors();
+  LoadConfiguration();
   today = TodayDayNumber();
   workingDate = today;
-  DrawMainScreen();
+  LoadKeys();
+  RegisterCommands();
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[static_cast<size_t>(DaysBefore(workingDate))]);
 }
 
 void MainKeyLoop() {
@@ -64,12 +204,18 @@ void MainKeyLoop() {
   while (!quitRequested) {
     FlushKeyboard();
     uint8_t ch = console::ReadKeyByte();
-    if (ch == 0) DispatchExtendedKey(console::ReadKeyByte());
+    if (ch == 0) {
+      DispatchExtendedKey(console::ReadKeyByte());
+    } else if (IsLetter(ch)) {
+      if (viewMode == MEALS) RunCommand(Command::EnterFood);
+    } else if (IsDigit(ch)) {
+      if (viewMode == DAYS) EnterWeight(ch);
+    }
   }
 }
 
 void ShutDown() {
-  os::Close(foodFile);
+  CloseFoodFile(foodFile);
   SetTextWindow(1, 1, console::kColumns, console::kRows);
   console::SetTextAttr(0x07);
   console::ClearWindow();

@@ -1,0 +1,443 @@
+#include "core/terminal_backend.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <initializer_list>
+
+#include <unistd.h>
+
+#include "core/cp437.h"
+#include "core/keymap.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace console {
+namespace {
+
+// The terminal the signal handlers give back; set while one is taken over.
+volatile std::sig_atomic_t signalTerminalActive = 0;
+
+extern "C" void RestoreTerminalOnSignal(int signalNumber) {
+  if (signalTerminalActive) {
+    signalTerminalActive = 0;
+    endwin();
+  }
+  // End as the signal would have ended the program, so the parent sees it.
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+constexpr std::array<int, 3> kRestoringSignals = {SIGTERM, SIGHUP, SIGINT};
+
+bool NamesUtf8(const char* locale) {
+  if (locale == nullptr) return false;
+  std::string name(locale);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+}
+
+// Glyphs go out as UTF-8. Only the character type category is taken from
+// the environment, so number formatting stays the plain one; without a
+// UTF-8 locale configured, the built-in one is used.
+void UseUtf8Locale() {
+  if (NamesUtf8(std::setlocale(LC_CTYPE, ""))) return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Sequences bound whatever the terminal description says: terminals and
+// multiplexers send these for keys their descriptions may not name.
+struct Binding {
+  std::string sequence;
+  int code;
+};
+
+std::vector<Binding> Bindings() {
+  std::vector<Binding> list = {
+      {"\033OP", KEY_F(1)},       {"\033OQ", KEY_F(2)},       {"\033OR", KEY_F(3)},       {"\033OS", KEY_F(4)},
+      {"\033[11~", KEY_F(1)},     {"\033[12~", KEY_F(2)},     {"\033[13~", KEY_F(3)},     {"\033[14~", KEY_F(4)},
+      {"\033[A", KEY_UP},         {"\033[B", KEY_DOWN},       {"\033[C", KEY_RIGHT},      {"\033[D", KEY_LEFT},
+      {"\033OA", KEY_UP},         {"\033OB", KEY_DOWN},       {"\033OC", KEY_RIGHT},      {"\033OD", KEY_LEFT},
+      {"\033[1;2A", KEY_SR},      {"\033[1;2B", KEY_SF},      {"\033[1;2C", KEY_SRIGHT},  {"\033[1;2D", KEY_SLEFT},
+      {"\033[1~", KEY_HOME},      {"\033[4~", KEY_END},       {"\033[7~", KEY_HOME},      {"\033[8~", KEY_END},
+      {"\033[H", KEY_HOME},       {"\033[F", KEY_END},        {"\033OH", KEY_HOME},       {"\033OF", KEY_END},
+      {"\033[2~", KEY_IC},        {"\033[3~", KEY_DC},        {"\033[5~", KEY_PPAGE},     {"\033[6~", KEY_NPAGE},
+      {"\033[Z", KEY_BTAB},
+      {"\033[1;5D", keymap::kKeyCtrlLeft},     {"\033[1;5C", keymap::kKeyCtrlRight},
+      {"\033[1;5H", keymap::kKeyCtrlHome},     {"\033[1;5F", keymap::kKeyCtrlEnd},
+      {"\033[5;5~", keymap::kKeyCtrlPageUp},   {"\033[6;5~", keymap::kKeyCtrlPageDown},
+  };
+  // F5-F10 plain, and F1-F10 with Shift (F13-F22), Ctrl (F25-F34) and Alt
+  // (F49-F58) in xterm's form: "Esc [ 1 ; m P" for F1-F4, "Esc [ n ; m ~" after.
+  static constexpr std::array<int, 6> kTildeNumbers = {15, 17, 18, 19, 20, 21};
+  for (size_t i = 0; i < kTildeNumbers.size(); ++i)
+    list.push_back({"\033[" + std::to_string(kTildeNumbers[i]) + "~", KEY_F(static_cast<int>(i) + 5)});
+  struct Modifier {
+    int parameter;
+    int offset;
+  };
+  for (Modifier m : {Modifier{2, 12}, Modifier{5, 24}, Modifier{3, 48}}) {
+    std::string parameter = std::to_string(m.parameter);
+    for (int i = 0; i < 4; ++i)
+      list.push_back({"\033[1;" + parameter + static_cast<char>('P' + i), KEY_F(i + 1 + m.offset)});
+    for (size_t i = 0; i < kTildeNumbers.size(); ++i)
+      list.push_back({"\033[" + std::to_string(kTildeNumbers[i]) + ";" + parameter + "~",
+                      KEY_F(static_cast<int>(i) + 5 + m.offset)});
+  }
+  return list;
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(SCREEN* screen, bool handleSignals);
+  ~TerminalBackend() override { Shutdown(); }
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  bool IsMonochrome() const override { return monochrome_; }
+  void Present(const VideoBytes& video, const CursorState& cursor) override;
+  KeyEvent ReadKey() override;
+  std::optional<KeyEvent> PollKey() override;
+  void Bell() override;
+  void Pause(int milliseconds) override;
+  void Suspend() override;
+  void Resume() override;
+  void Shutdown() override;
+
+ private:
+  bool TooSmall() const;
+  void Redraw();
+  void DrawChangedCells();
+  void ShowNotice();
+  void PlaceCursor();
+  short PairFor(int foreground, int background);
+  std::optional<KeyEvent> NextKey(bool block);
+  int64_t NowMs() const;
+
+  SCREEN* screen_;
+  bool handleSignals_;
+  bool active_ = true;
+  bool suspended_ = false;
+  bool monochrome_ = true;
+  int colors_ = 0;
+  // What the terminal shows, to send only the cells that changed.
+  VideoBytes shown_{};
+  bool shownValid_ = false;
+  // The last picture the program presented, for redrawing.
+  VideoBytes video_{};
+  CursorState cursor_{};
+  bool noticeShown_ = false;
+  int cursorVisibility_ = -1;
+  std::array<short, 16 * 8> pairs_{};
+  short nextPair_ = 1;
+  keymap::KeyDecoder decoder_;
+  std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
+};
+
+TerminalBackend::TerminalBackend(SCREEN* screen, bool handleSignals) : screen_(screen), handleSignals_(handleSignals) {
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  // Draw every update to its end even while keys are waiting.
+  typeahead(-1);
+  set_escdelay(kTerminalEscapeDelayMs);
+  const char* noColor = std::getenv("NO_COLOR");
+  monochrome_ = !has_colors() || (noColor != nullptr && *noColor != '\0');
+  if (!monochrome_) {
+    start_color();
+    use_default_colors();
+    colors_ = COLORS;
+  }
+  for (const Binding& binding : Bindings()) define_key(binding.sequence.c_str(), binding.code);
+  for (int i = 0; i < kVideoBytes; i += 2) {
+    video_[static_cast<size_t>(i)] = ' ';
+    video_[static_cast<size_t>(i) + 1] = 0x07;
+  }
+  if (handleSignals_) {
+    signalTerminalActive = 1;
+    for (int s : kRestoringSignals) std::signal(s, RestoreTerminalOnSignal);
+  }
+}
+
+int64_t TerminalBackend::NowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch_).count();
+}
+
+bool TerminalBackend::TooSmall() const { return getmaxx(stdscr) < kColumns || getmaxy(stdscr) < kRows; }
+
+short TerminalBackend::PairFor(int foreground, int background) {
+  if (foreground < 0 || background < 0) return 0;
+  size_t slot = static_cast<size_t>(foreground % 16) * 8 + static_cast<size_t>(background % 8);
+  if (pairs_[slot] == 0) {
+    // Pairs are made as attributes first appear; a terminal with few pairs
+    // shows the rest in its own colours.
+    if (nextPair_ >= COLOR_PAIRS) return 0;
+    init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background));
+    pairs_[slot] = nextPair_++;
+  }
+  return pairs_[slot];
+}
+
+void TerminalBackend::DrawChangedCells() {
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      auto at = static_cast<size_t>((row * kColumns + column) * 2);
+      uint8_t ch = video_[at];
+      uint8_t attr = video_[at + 1];
+      if (shownValid_ && shown_[at] == ch && shown_[at + 1] == attr) continue;
+      TerminalStyle style = StyleForAttribute(attr, colors_, monochrome_);
+      attr_t attrs = A_NORMAL;
+      if (style.bold) attrs |= A_BOLD;
+      if (style.blink) attrs |= A_BLINK;
+      if (style.reverse) attrs |= A_REVERSE;
+      if (style.underline) attrs |= A_UNDERLINE;
+      std::array<wchar_t, 2> glyph = {style.hidden ? L' ' : static_cast<wchar_t>(cp437::ToUnicode(ch)), L'\0'};
+      cchar_t cell;
+      setcchar(&cell, glyph.data(), attrs, monochrome_ ? short{0} : PairFor(style.foreground, style.background), nullptr);
+      // The bottom right cell reports that the cursor cannot move on; it is drawn all the same.
+      mvwadd_wch(stdscr, row, column, &cell);
+    }
+  }
+  shown_ = video_;
+  shownValid_ = true;
+}
+
+void TerminalBackend::PlaceCursor() {
+  int visibility = cursor_.visible ? 1 : 0;
+  if (visibility != cursorVisibility_) {
+    curs_set(visibility);
+    cursorVisibility_ = visibility;
+  }
+  wmove(stdscr, std::clamp(cursor_.row, 1, kRows) - 1, std::clamp(cursor_.column, 1, kColumns) - 1);
+}
+
+void TerminalBackend::ShowNotice() {
+  werase(stdscr);
+  int width = getmaxx(stdscr);
+  int height = getmaxy(stdscr);
+  auto lines = SizeNoticeLines(width, height);
+  int top = std::max(0, (height - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int length = static_cast<int>(lines[i].size());
+    mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (width - length) / 2), lines[i].c_str(), width);
+  }
+  if (cursorVisibility_ != 0) {
+    curs_set(0);
+    cursorVisibility_ = 0;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  noticeShown_ = true;
+  shownValid_ = false;
+}
+
+void TerminalBackend::Present(const VideoBytes& video, const CursorState& cursor) {
+  video_ = video;
+  cursor_ = cursor;
+  if (!active_ || suspended_) return;
+  set_term(screen_);
+  if (TooSmall()) {
+    if (!noticeShown_) ShowNotice();
+    return;
+  }
+  if (noticeShown_) {
+    werase(stdscr);
+    noticeShown_ = false;
+    shownValid_ = false;
+  }
+  DrawChangedCells();
+  PlaceCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+// Everything again, as after a resize or a child program.
+void TerminalBackend::Redraw() {
+  clearok(curscr, TRUE);
+  werase(stdscr);
+  shownValid_ = false;
+  noticeShown_ = false;
+  cursorVisibility_ = -1;
+  Present(video_, cursor_);
+}
+
+std::optional<KeyEvent> TerminalBackend::NextKey(bool block) {
+  set_term(screen_);
+  int failures = 0;
+  while (true) {
+    if (auto key = decoder_.Next()) {
+      // While the notice shows, keys are read but do not reach the program.
+      if (!TooSmall()) return key;
+      continue;
+    }
+    auto deadline = decoder_.Deadline();
+    int timeout = 0;
+    if (deadline)
+      timeout = static_cast<int>(std::max<int64_t>(0, *deadline - NowMs() + 1));
+    else if (block)
+      timeout = -1;
+    wtimeout(stdscr, timeout);
+    errno = 0;
+    int input = wgetch(stdscr);
+    int64_t now = NowMs();
+    if (input == ERR) {
+      if (deadline) {
+        decoder_.Expire(now);
+      } else if (!block) {
+        return std::nullopt;
+      } else if (errno != EINTR && ++failures > 100) {
+        // The terminal is gone: end as when it hangs up.
+        Shutdown();
+        std::raise(SIGHUP);
+        std::_Exit(129);
+      }
+      continue;
+    }
+    failures = 0;
+    if (input == KEY_RESIZE) {
+      Redraw();
+      continue;
+    }
+    decoder_.Feed(input, now);
+  }
+}
+
+KeyEvent TerminalBackend::ReadKey() {
+  if (!active_) return CharKey(27);
+  return *NextKey(true);
+}
+
+std::optional<KeyEvent> TerminalBackend::PollKey() {
+  if (!active_ || suspended_) return std::nullopt;
+  return NextKey(false);
+}
+
+void TerminalBackend::Bell() {
+  if (!active_ || suspended_) return;
+  set_term(screen_);
+  beep();
+}
+
+void TerminalBackend::Pause(int milliseconds) {
+  if (milliseconds > 0) napms(milliseconds);
+}
+
+void TerminalBackend::Suspend() {
+  if (!active_ || suspended_) return;
+  set_term(screen_);
+  def_prog_mode();
+  endwin();
+  suspended_ = true;
+}
+
+void TerminalBackend::Resume() {
+  if (!active_ || !suspended_) return;
+  set_term(screen_);
+  suspended_ = false;
+  reset_prog_mode();
+  Redraw();
+  flushinp();
+  decoder_.Clear();
+}
+
+void TerminalBackend::Shutdown() {
+  if (!active_) return;
+  active_ = false;
+  set_term(screen_);
+  if (handleSignals_) {
+    signalTerminalActive = 0;
+    for (int s : kRestoringSignals) std::signal(s, SIG_DFL);
+  }
+  if (!suspended_) {
+    flushinp();
+    endwin();
+  }
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+}  // namespace
+
+TerminalStyle StyleForAttribute(uint8_t attr, int colors, bool monochrome) {
+  TerminalStyle style;
+  int foreground = attr & 0x07;
+  int background = (attr >> 4) & 0x07;
+  bool bright = (attr & 0x08) != 0;
+  style.blink = (attr & 0x80) != 0;
+  if (monochrome || colors < 8) {
+    if (foreground == 0 && background == 0) {
+      style.hidden = true;
+      style.blink = false;
+      return style;
+    }
+    style.reverse = (background == 7 && foreground != 7) || (background != 0 && foreground == 0);
+    style.underline = foreground == 1 && background == 0;
+    style.bold = bright;
+    return style;
+  }
+  // The plain grey on black is the terminal's own colours.
+  if ((attr & 0x7F) == 0x07) return style;
+  // PC colour numbers run blue, green, cyan, red; ANSI ones red, green, yellow, blue.
+  static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+  style.background = kAnsi[static_cast<size_t>(background)];
+  style.foreground = kAnsi[static_cast<size_t>(foreground)];
+  if (bright) {
+    if (colors >= 16)
+      style.foreground += 8;
+    else
+      style.bold = true;
+  }
+  return style;
+}
+
+std::vector<std::string> SizeNoticeLines(int width, int height) {
+  std::string need = "Zelvora needs a terminal of at least 80 x 25;";
+  std::string have = "this one is " + std::to_string(width) + " x " + std::to_string(height);
+  if (static_cast<int>(need.size() + 1 + have.size()) <= width) return {need + " " + have};
+  return {need, have};
+}
+
+std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::string& error) {
+  UseUtf8Locale();
+  const char* type = options.terminalType != nullptr ? options.terminalType : std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    error = "TERM is not set";
+    return nullptr;
+  }
+  SCREEN* screen = newterm(type, options.output != nullptr ? options.output : stdout,
+                           options.input != nullptr ? options.input : stdin);
+  if (screen == nullptr) {
+    error = "no terminal description for TERM=" + std::string(type);
+    return nullptr;
+  }
+  return std::make_unique<TerminalBackend>(screen, options.handleSignals);
+}
+
+bool UseTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("This program needs a terminal: its standard input and output must be one.\n", stderr);
+    return false;
+  }
+  std::string error;
+  auto backend = OpenTerminal(TerminalOptions{}, error);
+  if (!backend) {
+    std::fprintf(stderr, "This program cannot use the terminal: %s.\n", error.c_str());
+    return false;
+  }
+  InstallBackend(std::move(backend));
+  return true;
+}
+
+}  // namespace console

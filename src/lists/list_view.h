@@ -1,0 +1,95 @@
+// The MEALS, DAYS and WEEKS lists in the lower part of the main screen.
+// Each view shows one in-memory log list; the views never own the list.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "log/log_record.h"
+
+class ListView {
+ public:
+  virtual ~ListView() = default;
+
+  void InitView(uint8_t viewKind);
+  bool IsZoomed() const { return zoomed; }
+  // Sets the geometry and the console text window; draws nothing.
+  void SetZoom(bool zoom);
+  void ToggleZoom();
+  // Composes and shows the whole main screen around this view.
+  void DrawScreen(bool loading);
+  // Binds the view to the list and draws all its lines.
+  void ShowList(LogRecord* listHead);
+  // Draws a record just linked in at the end of the bound list.
+  void AppendLine(LogRecord* record);
+  // Unbinds the list and empties the view.
+  void Reset();
+  LogRecord* FirstShownLine() const;
+
+  // Repaints every window row in the list colour, then the status line.
+  virtual void ClearHighlight();
+  // Draws `current` on the next row, scrolling the window when it is full.
+  virtual void DrawLine();
+  virtual void HandleKey(uint8_t /*scanCode*/) {}
+
+  uint8_t left = 3, top = 11, right = 78, bottom = 23;
+  uint8_t rows = 13;
+  uint8_t barWidth = 76;
+  int16_t curRow = 0;
+  uint16_t count = 0;
+  bool zoomed = false;
+  uint8_t kind = 0;
+  LogRecord* head = nullptr;
+  LogRecord* topLine = nullptr;
+  LogRecord* current = nullptr;
+  int16_t range = 1;
+
+ protected:
+  virtual std::string_view Heading() const = 0;
+  virtual std::string_view Title() const = 0;
+  virtual void WriteLine(int row, const LogRecord& record) = 0;
+  // Row 25 as it stands, and row 25 after a fresh ShowList.
+  virtual void ShowStatusLine() = 0;
+  virtual void RecomputeStatusLine() {}
+  // The screen row for the next line, after scrolling when needed.
+  int NextRow();
+  void PrepareWindow();
+};
+
+class MealsView final : public ListView {
+ public:
+  void DrawLine() override;
+
+ protected:
+  std::string_view Heading() const override;
+  std::string_view Title() const override { return " MEALS "; }
+  void WriteLine(int row, const LogRecord& record) override;
+  void ShowStatusLine() override;
+  void RecomputeStatusLine() override;
+};
+
+class DaysView final : public ListView {
+ protected:
+  std::string_view Heading() const override;
+  std::string_view Title() const override { return " DAYS "; }
+  void WriteLine(int row, const LogRecord& record) override;
+  void ShowStatusLine() override;
+  void RecomputeStatusLine() override;
+};
+
+class WeeksView final : public ListView {
+ protected:
+  std::string_view Heading() const override;
+  std::string_view Title() const override { return " WEEKS "; }
+  void WriteLine(int row, const LogRecord& record) override;
+  void ShowStatusLine() override;
+};
+
+extern MealsView mealsView;
+extern DaysView daysView;
+extern WeeksView weeksView;
+
+// The view of viewMode.
+ListView& CurrentView();
+// The attribute of the list frame and its title.
+uint8_t ListFrameAttr();

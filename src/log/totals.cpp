@@ -1,0 +1,178 @@
+#include "log/totals.h"
+
+#include <string>
+
+#include "core/format.h"
+#include "core/shared_state.h"
+#include "log/log_lists.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
+
+DayTotals dayTotals;
+DayAverages dayAverages;
+
+namespace {
+
+void AddMeal(DayTotals& totals, const MealFields& meal) {
+  totals.calories = static_cast<uint16_t>(totals.calories + meal.calories);
+  totals.fat += meal.fat;
+  totals.sodium = static_cast<uint16_t>(totals.sodium + meal.sodium);
+  if (meal.cholesterol == kNotAvailable)
+    totals.notAvailable = true;
+  else
+    totals.cholesterol = static_cast<uint16_t>(totals.cholesterol + meal.cholesterol);
+}
+
+bool IsLastDay(const LogRecord* entry) { return entry->next == &dayList; }
+
+}  // namespace
+
+Real6 FatPercent(Real6 fat, uint16_t calories) {
+  if (calories == 0) return Real6();
+  return fat * Real6(900) / Real6(static_cast<int>(calories));
+}
+
+void ComputeDayTotals(const LogRecord& mealListHead) {
+  dayTotals = DayTotals{};
+  for (const LogRecord* meal = mealListHead.next; meal != &mealListHead; meal = meal->next)
+    if (meal->kind == kMealEntry) AddMeal(dayTotals, meal->meal);
+}
+
+void AddMealToTotals(const LogRecord& meal) { AddMeal(dayTotals, meal.meal); }
+
+void ShowTotalsLine() {
+  dayTotals.percent = FatPercent(dayTotals.fat, dayTotals.calories);
+  currentAttr = colorBackground;
+  PutText(1, 25, std::string(76, ' '));
+  PutText(1, 25, "   Total: ");
+  PutText(32, 25,
+          FormatInt(dayTotals.calories, 8) + FormatReal(dayTotals.fat, 7, 0) + FormatReal(dayTotals.percent, 7, 1) +
+              "% " + FormatInt(dayTotals.sodium, 6) + FormatInt(dayTotals.cholesterol, 8));
+  PutText(72, 25, dayTotals.notAvailable ? "*        " : "         ");
+}
+
+void ComputeDayAverages() {
+  dayAverages = DayAverages{};
+  if (IsEmptyList(dayList)) return;
+  int counted = 0;
+  int weighed = 0;
+  Real6 calories, fat, sodium, cholesterol, weight;
+  for (const LogRecord* day = dayList.next; day != &dayList; day = day->next) {
+    const TotalsFields& t = day->totals;
+    // A weight that is not above 0 means none was entered; it takes no
+    // part in the average.
+    if (t.weight > Real6()) {
+      weight += t.weight;
+      ++weighed;
+    }
+    // The latest day is still going on: its meals are not complete.
+    if (IsLastDay(day)) continue;
+    calories += Real6(static_cast<int>(t.calories));
+    fat += t.fat;
+    sodium += Real6(static_cast<int>(t.sodium));
+    if (t.cholesterol != kNotAvailable) cholesterol += Real6(static_cast<int>(t.cholesterol));
+    if (t.notAvailable != 0) dayAverages.notAvailable = true;
+    ++counted;
+  }
+  dayAverages.weight = weighed > 0 ? weight / Real6(weighed) : Real6();
+  if (counted == 0) return;
+  Real6 days(counted);
+  dayAverages.calories = calories / days;
+  dayAverages.fat = fat / days;
+  dayAverages.sodium = sodium / days;
+  dayAverages.cholesterol = cholesterol / days;
+  dayAverages.percent =
+      dayAverages.calories > Real6() ? dayAverages.fat * Real6(900) / dayAverages.calories : Real6();
+}
+
+void ShowAveragesLine() {
+  currentAttr = colorBackground;
+  PutText(1, 25, std::string(76, ' '));
+  PutText(1, 25, "      Average:");
+  PutText(23, 25, FormatReal(dayAverages.calories, 8, 0) + FormatReal(dayAverages.fat, 7, 0));
+  PutText(40, 25, FormatReal(dayAverages.percent, 6, 1));
+  PutText(46, 25, "%");
+  PutText(51, 25, FormatReal(dayAverages.sodium, 6, 0));
+  if (dayAverages.cholesterol < Real6(static_cast<int>(kNotAvailable)))
+    PutText(59, 25, FormatReal(dayAverages.cholesterol, 7, 0));
+  else
+    PutText(63, 25, "NA");
+  if (dayAverages.notAvailable) PutText(66, 25, "*");
+  PutText(72, 25, dayAverages.weight > Real6() ? FormatReal(dayAverages.weight, 6, 1) : std::string(6, ' '));
+  PutText(78, 25, "   ");
+}
+
+void UpdateDayEntry() {
+  LogRecord* entry = FindDayEntry();
+  bool isNew = entry == nullptr;
+  if (isNew) {
+    entry = NewLogRecord();
+    if (entry == nullptr) return;
+    entry->kind = kDayEntry;
+    entry->totals.weight = Real6();
+  }
+  int16_t list = DaysBefore(workingDate);
+  if (list >= 0 && list < kMealListCount)
+    ComputeDayTotals(mealLists[static_cast<size_t>(list)]);
+  else
+    dayTotals = DayTotals{};
+  dayTotals.percent = FatPercent(dayTotals.fat, dayTotals.calories);
+  TotalsFields& t = entry->totals;
+  t.dateText.Assign(DayNumberToText(workingDate));
+  t.date = workingDate;
+  t.calories = dayTotals.calories;
+  t.cholesterol = dayTotals.cholesterol;
+  t.sodium = dayTotals.sodium;
+  t.notAvailable = dayTotals.notAvailable ? 1 : 0;
+  t.fat = dayTotals.fat;
+  t.percent = dayTotals.percent;
+  t.weekdayLabel.Assign(WeekdayLabel(WeekdayOf(workingDate)));
+  if (isNew) InsertDayEntry(entry);
+}
+
+LogRecord* MakeWeekEntry(const LogRecord& first, const LogRecord& last) {
+  int days = 0;
+  int weighed = 0;
+  // 32-bit sums: 20 days of 3,400 mg sodium must not wrap.
+  uint32_t calories = 0, sodium = 0, cholesterol = 0;
+  Real6 fat, weight;
+  bool notAvailable = false;
+  for (const LogRecord* day = &first; day != nullptr && day != &dayList; day = day->next) {
+    if (day->kind == kDayEntry) {
+      const TotalsFields& t = day->totals;
+      ++days;
+      calories += t.calories;
+      sodium += t.sodium;
+      if (t.cholesterol != kNotAvailable) cholesterol += t.cholesterol;
+      fat += t.fat;
+      if (t.weight > Real6()) {
+        weight += t.weight;
+        ++weighed;
+      }
+      if (t.notAvailable != 0) notAvailable = true;
+    }
+    if (day == &last) break;
+  }
+  if (days == 0) return nullptr;
+  if (days > kMaxWeekDays) {
+    ShowMessage("A week holds at most 255 days");
+    WaitAndCloseMessage();
+    return nullptr;
+  }
+  LogRecord* week = NewLogRecord();
+  if (week == nullptr) return nullptr;
+  week->kind = kWeekEntry;
+  TotalsFields& w = week->totals;
+  w.date = last.totals.date;
+  w.dateText = last.totals.dateText;
+  auto count = static_cast<uint32_t>(days);
+  w.calories = static_cast<uint16_t>(calories / count);
+  w.sodium = static_cast<uint16_t>(sodium / count);
+  w.cholesterol = static_cast<uint16_t>(cholesterol / count);
+  w.fat = fat / Real6(days);
+  w.weight = weighed > 0 ? weight / Real6(weighed) : Real6();
+  w.percent = FatPercent(w.fat, w.calories);
+  w.dayCount = static_cast<uint8_t>(days);
+  w.notAvailable = notAvailable ? 1 : 0;
+  return week;
+}

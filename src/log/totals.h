@@ -1,0 +1,43 @@
+// Day totals, averages over the day list and week entries, and the two
+// status lines on row 25 that show them.
+#pragma once
+
+#include <cstdint>
+
+#include "core/real6.h"
+#include "log/log_record.h"
+
+inline constexpr uint16_t kNotAvailable = 10000;
+
+struct DayTotals {
+  uint16_t calories = 0;  // 16-bit sums wrap, as the stored fields do
+  uint16_t sodium = 0;
+  uint16_t cholesterol = 0;
+  Real6 fat;
+  Real6 percent;
+  bool notAvailable = false;
+};
+
+struct DayAverages {
+  Real6 calories, fat, percent, sodium, cholesterol, weight;
+  bool notAvailable = false;
+};
+
+extern DayTotals dayTotals;
+extern DayAverages dayAverages;
+
+// fat x 900 / calories, or 0 for no calories.
+Real6 FatPercent(Real6 fat, uint16_t calories);
+
+void ComputeDayTotals(const LogRecord& mealListHead);
+void AddMealToTotals(const LogRecord& meal);
+void ShowTotalsLine();
+void ComputeDayAverages();
+void ShowAveragesLine();
+// Refreshes (or makes) the day entry of the working date from its meals.
+void UpdateDayEntry();
+// A week entry over the day entries first to last, or nullptr (after a
+// message) when memory is short or the run is longer than a week can hold.
+LogRecord* MakeWeekEntry(const LogRecord& first, const LogRecord& last);
+
+inline constexpr int kMaxWeekDays = 255;

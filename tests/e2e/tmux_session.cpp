@@ -1,0 +1,231 @@
+#include "tmux_session.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+constexpr const char* kTarget = "e2e";
+
+std::string Hex(std::string_view bytes) {
+  static constexpr const char* kDigits = "0123456789abcdef";
+  std::string out;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+bool ProgramRuns(const std::vector<std::string>& command) {
+  std::string ignored;
+  return RunProgram(command, &ignored) == 0;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& command, std::string* output) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+      dup2(devNull, STDIN_FILENO);
+      dup2(devNull, STDERR_FILENO);
+    }
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    // A test run from inside tmux must still reach its own server.
+    unsetenv("TMUX");
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+    if (got > 0) text.append(buffer, static_cast<size_t>(got));
+  close(pipeFds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (output != nullptr) *output = std::move(text);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TmuxSession::TmuxSession() {
+  static std::atomic<int> counter{0};
+  socket_ = "zelvora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  std::string pattern = (std::filesystem::temp_directory_path() / "zelvora-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) directory_ = pattern;
+}
+
+TmuxSession::~TmuxSession() {
+  Kill();
+  if (!directory_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+}
+
+bool TmuxSession::TmuxAvailable() { return ProgramRuns({"tmux", "-V"}); }
+
+bool TmuxSession::FakeTimeAvailable() { return ProgramRuns({"faketime", "2020-01-01 00:00:00", "true"}); }
+
+TmuxSession::Result TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> command = {"tmux", "-L", socket_};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  Result result;
+  result.status = RunProgram(command, &result.output);
+  return result;
+}
+
+bool TmuxSession::Start(const std::vector<std::string>& command, const SessionOptions& options) {
+  if (directory_.empty() || command.empty() || running_) return false;
+  std::string config = directory_ + "/tmux.conf";
+  {
+    std::ofstream out(config);
+    // The pane stays after the program ends, so its exit status can be read;
+    // no status line, so the pane has the whole window.
+    out << "set -g remain-on-exit on\n"
+           "set -g escape-time 10\n"
+           "set -g status off\n"
+           "set -g history-limit 200\n"
+           "set -g default-terminal \""
+        << options.term << "\"\n";
+    if (!out) return false;
+  }
+  std::vector<std::string> arguments = {"-f", config, "new-session", "-d", "-s", kTarget,
+                                        "-x", std::to_string(options.width), "-y", std::to_string(options.height)};
+  if (!options.workingDirectory.empty()) {
+    arguments.push_back("-c");
+    arguments.push_back(options.workingDirectory);
+  }
+  // env runs the program in place (same process), with exactly these variables changed.
+  arguments.push_back("--");
+  arguments.push_back("env");
+  arguments.push_back("TERM=" + options.term);
+  bool noColorGiven = false;
+  for (const auto& [name, value] : options.environment) {
+    arguments.push_back(name + "=" + value);
+    if (name == "NO_COLOR") noColorGiven = true;
+  }
+  if (!noColorGiven) arguments.push_back("NO_COLOR=");
+  if (!options.fakeTime.empty()) {
+    arguments.push_back("faketime");
+    arguments.push_back(options.fakeTime);
+  }
+  arguments.insert(arguments.end(), command.begin(), command.end());
+  running_ = Tmux(arguments).status == 0;
+  return running_;
+}
+
+bool TmuxSession::SendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments = {"send-keys", "-t", kTarget};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  return Tmux(arguments).status == 0;
+}
+
+bool TmuxSession::SendBytes(std::string_view bytes) {
+  std::vector<std::string> arguments = {"send-keys", "-t", kTarget, "-H"};
+  std::string hex = Hex(bytes);
+  for (size_t i = 0; i < hex.size(); i += 2) arguments.push_back(hex.substr(i, 2));
+  return Tmux(arguments).status == 0;
+}
+
+bool TmuxSession::SendText(std::string_view text) {
+  return Tmux({"send-keys", "-t", kTarget, "-l", "--", std::string(text)}).status == 0;
+}
+
+std::string TmuxSession::Capture(bool withEscapes) const {
+  std::vector<std::string> arguments = {"capture-pane", "-p", "-t", kTarget};
+  if (withEscapes) arguments.push_back("-e");
+  return Tmux(arguments).output;
+}
+
+std::vector<std::string> TmuxSession::Lines() const {
+  std::vector<std::string> lines;
+  std::string screen = Capture();
+  size_t start = 0;
+  while (start < screen.size()) {
+    size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    lines.push_back(screen.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool TmuxSession::WaitUntil(const std::function<bool(const std::string&)>& done,
+                            std::chrono::milliseconds timeout) const {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (done(Capture())) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+bool TmuxSession::WaitForText(std::string_view text, std::chrono::milliseconds timeout) const {
+  return WaitUntil([&](const std::string& screen) { return screen.find(text) != std::string::npos; }, timeout);
+}
+
+std::string TmuxSession::Format(std::string_view format) const {
+  std::string out = Tmux({"display-message", "-p", "-t", kTarget, std::string(format)}).output;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+int TmuxSession::PanePid() const { return std::atoi(Format("#{pane_pid}").c_str()); }
+
+bool TmuxSession::Resize(int width, int height) {
+  return Tmux({"resize-window", "-t", kTarget, "-x", std::to_string(width), "-y", std::to_string(height)}).status == 0;
+}
+
+std::optional<ExitInfo> TmuxSession::WaitForExit(std::chrono::milliseconds timeout) const {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    std::string state = Format("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
+    if (state.rfind("1:", 0) == 0) {
+      ExitInfo info;
+      size_t second = state.find(':', 2);
+      std::string status = state.substr(2, second - 2);
+      std::string signal = second == std::string::npos ? "" : state.substr(second + 1);
+      if (!status.empty()) info.status = std::atoi(status.c_str());
+      if (!signal.empty()) info.signal = std::atoi(signal.c_str());
+      return info;
+    }
+    if (std::chrono::steady_clock::now() > until) return std::nullopt;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+void TmuxSession::Kill() {
+  if (!running_) return;
+  Tmux({"kill-server"});
+  running_ = false;
+}
+
+}  // namespace e2e

@@ -1,0 +1,277 @@
+#include "settings/config.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/headless_backend.h"
+#include "core/shared_state.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
+#include "support/headless_screen.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ByteString(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+// A record as another program run would have left it: every colour
+// different from the defaults, a reserved byte set, a 13-character path.
+const std::string kFullFile = ByteString({0x01,                                                       // options saved
+                                          0x1E, 0x4E, 0x71, 0x4C, 0x08, 0x3C, 0x2F, 0x0E, 0x3F, 0x1B,  // colours
+                                          0x5A,                                                       // reserved
+                                          0x00,                                                       // to a file
+                                          0x02,                                                       // weeks
+                                          13}) +
+                              "/home/u/diet/" + std::string(66, '\0');
+
+// The colour settings in file order (offsets 1 to 10).
+std::array<uint8_t, 10> Colors() {
+  return {colorBackground, colorTitles, colorLists,         colorMessages, colorShadows,
+          colorHotLetter,  colorScrollBar, colorMenuHighlight, colorMenus,    colorEditor};
+}
+constexpr std::array<uint8_t, 10> kFileColors = {0x1E, 0x4E, 0x71, 0x4C, 0x08, 0x3C, 0x2F, 0x0E, 0x3F, 0x1B};
+constexpr std::array<uint8_t, 10> kDefaultColors = {0x17, 0x4F, 0x70, 0x47, 0x06, 0x34, 0x20, 0x0B, 0x30, 0x30};
+constexpr std::array<uint8_t, 10> kMonoColors = {0x02, 0x70, 0x02, 0x02, 0x02, 0x70, 0x70, 0x70, 0x02, 0x02};
+
+void Scramble() {
+  colorBackground = colorTitles = colorLists = colorMessages = colorShadows = 0xEE;
+  colorHotLetter = colorScrollBar = colorMenuHighlight = colorMenus = colorEditor = 0xEE;
+  printDestination = 0xEE;
+  printSelection = 0xEE;
+  dataPath = "stale/";
+}
+
+class ConfigTest : public HeadlessScreenTest {
+ protected:
+  void SetUp() override {
+    HeadlessScreenTest::SetUp();
+    Scramble();
+    configRecord = {};
+  }
+  void TearDown() override {
+    SetDefaultColors();
+    dataPath.clear();
+    printSelection = 0;
+    printDestination = 1;
+    monoDisplay = false;
+    configRecord = {};
+    HeadlessScreenTest::TearDown();
+  }
+
+  static void UseMonochromeDisplay() {
+    console::InstallBackend(std::make_unique<console::HeadlessBackend>(true));
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  testing_support::TempDir dir_;
+};
+
+TEST_F(ConfigTest, WithoutAFileAColourDisplayGetsTheDefaults) {
+  LoadConfiguration();
+  EXPECT_FALSE(monoDisplay);
+  EXPECT_EQ(Colors(), kDefaultColors);
+  EXPECT_EQ(printDestination, 1);
+  EXPECT_EQ(printSelection, 0);
+  EXPECT_EQ(dataPath, "");
+  EXPECT_EQ(configRecord.optionsSaved, 0);
+  EXPECT_EQ(configRecord.printDestination, 0);
+
+  EXPECT_EQ(SaveColors(), 0);
+  EXPECT_FALSE(messageBox.IsOpen());
+  EXPECT_EQ(dir_.Read("zelvora.cfg"),
+            ByteString({0x00, 0x17, 0x4F, 0x70, 0x47, 0x06, 0x34, 0x20, 0x0B, 0x30, 0x30, 0, 0, 0, 0}) +
+                std::string(79, '\0'));
+  EXPECT_EQ(Files(), std::vector<std::string>{"zelvora.cfg"});  // no temporary file left
+}
+
+TEST_F(ConfigTest, ReadsEveryFieldAtItsOffsetWhateverTheCaseOfTheName) {
+  dir_.Write("ZELVORA.CFG", kFullFile);
+  LoadConfiguration();
+  EXPECT_EQ(Colors(), kFileColors);
+  EXPECT_EQ(colorBackground, 0x1E);
+  EXPECT_EQ(colorMessages, 0x4C);
+  EXPECT_EQ(colorEditor, 0x1B);
+  EXPECT_EQ(printDestination, 0);
+  EXPECT_EQ(printSelection, 2);
+  EXPECT_EQ(dataPath, "/home/u/diet/");
+  EXPECT_EQ(configRecord.optionsSaved, 1);
+  EXPECT_EQ(configRecord.reserved, 0x5A);
+}
+
+TEST_F(ConfigTest, SavingColorsKeepsTheOtherBytesAsLoaded) {
+  dir_.Write("ZELVORA.CFG", kFullFile);
+  LoadConfiguration();
+  colorMenus = 0x71;
+  dataPath = "/elsewhere/";  // changed, not saved as an option
+  printSelection = 3;
+  EXPECT_EQ(SaveColors(), 0);
+  std::string expected = kFullFile;
+  expected[9] = 0x71;
+  EXPECT_EQ(dir_.Read("ZELVORA.CFG"), expected);
+  EXPECT_EQ(Files(), std::vector<std::string>{"ZELVORA.CFG"});  // replaced, not doubled
+}
+
+TEST_F(ConfigTest, SavedOptionsReadBackUnchanged) {
+  LoadConfiguration();
+  colorBackground = 0x1F;
+  colorEditor = 0x5E;
+  printDestination = 0;
+  printSelection = 3;
+  dataPath = "/data/diet/";
+  const long pausedBefore = keys().PausedMs();
+  EXPECT_EQ(SaveOptions(), 0);
+  EXPECT_GE(keys().PausedMs() - pausedBefore, 100);
+  EXPECT_FALSE(messageBox.IsOpen());
+  const std::string written = dir_.Read("zelvora.cfg");
+  EXPECT_EQ(written, ByteString({0x01, 0x1F, 0x4F, 0x70, 0x47, 0x06, 0x34, 0x20, 0x0B, 0x30, 0x5E, 0, 0, 3, 11}) +
+                         "/data/diet/" + std::string(68, '\0'));
+  // The print command takes the saved options from the record.
+  EXPECT_EQ(configRecord.optionsSaved, 1);
+  EXPECT_EQ(configRecord.printSelection, 3);
+  // A colour save after it keeps what was saved, not later changes.
+  dataPath = "/unsaved/";
+  EXPECT_EQ(SaveColors(), 0);
+  EXPECT_EQ(dir_.Read("zelvora.cfg"), written);
+
+  Scramble();
+  LoadConfiguration();
+  EXPECT_EQ(colorBackground, 0x1F);
+  EXPECT_EQ(colorEditor, 0x5E);
+  EXPECT_EQ(colorTitles, 0x4F);
+  EXPECT_EQ(printDestination, 0);
+  EXPECT_EQ(printSelection, 3);
+  EXPECT_EQ(dataPath, "/data/diet/");
+  EXPECT_EQ(SaveOptions(), 0);
+  EXPECT_EQ(dir_.Read("zelvora.cfg"), written);
+  EXPECT_EQ(Files(), std::vector<std::string>{"zelvora.cfg"});
+}
+
+TEST_F(ConfigTest, APrintSelectionOutside0To3LoadsAs0) {
+  struct Case {
+    int stored;
+    int loaded;
+  };
+  for (Case c : {Case{0, 0}, Case{3, 3}, Case{4, 0}, Case{0x7F, 0}, Case{0x80, 0}, Case{0xFF, 0}}) {
+    std::string file = kFullFile;
+    file[13] = static_cast<char>(c.stored);
+    dir_.Write("zelvora.cfg", file);
+    LoadConfiguration();
+    EXPECT_EQ(printSelection, c.loaded) << c.stored;
+  }
+  EXPECT_EQ(GuardPrintSelection(2), 2);
+  EXPECT_EQ(GuardPrintSelection(0x90), 0);
+}
+
+// A cut file gives what it holds whole; the rest is the default.
+TEST_F(ConfigTest, AShortFileLoadsWhatItHoldsAndDefaultsTheRest) {
+  for (size_t size : {0, 1, 5, 11, 12, 13, 14, 15, 27, 28, 60}) {
+    SCOPED_TRACE(size);
+    dir_.Write("zelvora.cfg", kFullFile.substr(0, size));
+    Scramble();
+    LoadConfiguration();
+    std::array<uint8_t, 10> expected = kDefaultColors;
+    for (size_t i = 0; i < 10 && i + 1 < size; ++i) expected[i] = kFileColors[i];
+    EXPECT_EQ(Colors(), expected);
+    EXPECT_EQ(printDestination, size > 12 ? 0 : 1);
+    EXPECT_EQ(printSelection, size > 13 ? 2 : 0);
+    EXPECT_EQ(dataPath, size >= 28 ? "/home/u/diet/" : "");  // length byte plus 13 characters
+    EXPECT_EQ(configRecord.optionsSaved, size > 0 ? 1 : 0);
+  }
+}
+
+TEST_F(ConfigTest, APathLengthAbove79ReadsAs79) {
+  std::string file = kFullFile.substr(0, 14) + ByteString({200});
+  std::string path;
+  for (int i = 0; i < 79; ++i) path.push_back(static_cast<char>('a' + i % 26));
+  file += path + "trailing bytes beyond the record";
+  dir_.Write("zelvora.cfg", file);
+  LoadConfiguration();
+  EXPECT_EQ(dataPath, path);
+  EXPECT_EQ(Colors(), kFileColors);  // the rest of the record is unharmed
+  EXPECT_EQ(SaveOptions(), 0);
+  const std::string written = dir_.Read("zelvora.cfg");
+  ASSERT_EQ(written.size(), 94u);
+  EXPECT_EQ(static_cast<uint8_t>(written[14]), 79);
+  EXPECT_EQ(written.substr(15), path);
+}
+
+TEST_F(ConfigTest, APathTooLongForTheRecordIsNotStoredCut) {
+  dir_.Write("zelvora.cfg", kFullFile);
+  LoadConfiguration();
+  dataPath = "/" + std::string(79, 'x');
+  EXPECT_EQ(SaveOptions(), 0);
+  EXPECT_EQ(dir_.Read("zelvora.cfg").substr(14, 14), ByteString({13}) + "/home/u/diet/");
+}
+
+TEST_F(ConfigTest, MonochromeReadsTheOptionsAndWritesTheFileColoursBack) {
+  UseMonochromeDisplay();
+  dir_.Write("zelvora.cfg", kFullFile);
+  LoadConfiguration();
+  EXPECT_TRUE(monoDisplay);
+  EXPECT_EQ(Colors(), kMonoColors);
+  EXPECT_EQ(printDestination, 0);
+  EXPECT_EQ(printSelection, 2);
+  EXPECT_EQ(dataPath, "/home/u/diet/");
+
+  printSelection = 1;
+  printDestination = 1;
+  EXPECT_EQ(SaveOptions(), 0);
+  std::string expected = kFullFile;
+  expected[12] = 1;
+  expected[13] = 1;
+  EXPECT_EQ(dir_.Read("zelvora.cfg"), expected);
+}
+
+TEST_F(ConfigTest, MonochromeWithoutAFileSavesTheDefaultColours) {
+  UseMonochromeDisplay();
+  LoadConfiguration();
+  EXPECT_EQ(Colors(), kMonoColors);
+  EXPECT_EQ(printDestination, 0);
+  EXPECT_EQ(printSelection, 0);
+  EXPECT_EQ(SaveOptions(), 0);
+  EXPECT_EQ(dir_.Read("zelvora.cfg"),
+            ByteString({0x01, 0x17, 0x4F, 0x70, 0x47, 0x06, 0x34, 0x20, 0x0B, 0x30, 0x30, 0, 0, 0, 0}) +
+                std::string(79, '\0'));
+}
+
+TEST_F(ConfigTest, AFailedWriteIsReportedAndNothingCountsAsSaved) {
+  std::filesystem::create_directory(dir_.File("zelvora.cfg"));  // cannot be replaced by a file
+  LoadConfiguration();
+  EXPECT_EQ(Colors(), kDefaultColors);  // a directory is not a configuration
+
+  FillPattern();
+  const ScreenImage before = Screen();
+  std::vector<std::string> shown;
+  keys().OnBlock([&] { shown.push_back(Text(19, 12, 26)); });
+  keys().Script(console::CharKey(' '));
+  keys().Script(console::CharKey(' '));
+  printSelection = 2;
+  EXPECT_NE(SaveOptions(), 0);
+  EXPECT_NE(SaveColors(), 0);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Disk file error", "Disk file error"}));
+  EXPECT_EQ(keys().ScriptLeft(), 0u);
+  EXPECT_FALSE(messageBox.IsOpen());
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(configRecord.optionsSaved, 0);
+  EXPECT_EQ(configRecord.printSelection, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.File("zelvora.cfg")));
+  EXPECT_EQ(Files(), std::vector<std::string>{"zelvora.cfg"});
+}
+
+}  // namespace
