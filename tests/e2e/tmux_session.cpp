@@ -137,6 +137,13 @@ bool TmuxSession::Start(const std::vector<std::string>& command, const SessionOp
     arguments.push_back("faketime");
     arguments.push_back(options.fakeTime);
   }
+  // A shell around the program records its exit status; the status file's
+  // path and the program's arguments reach it as arguments, never as text
+  // of the script. (tmux's own pane_dead_status is sometimes never set.)
+  arguments.push_back("/bin/sh");
+  arguments.push_back("-c");
+  arguments.push_back("\"$@\"; status=$?; echo $status > \"$0.new\" && mv \"$0.new\" \"$0\"; exit $status");
+  arguments.push_back(StatusFile());
   arguments.insert(arguments.end(), command.begin(), command.end());
   running_ = Tmux(arguments).status == 0;
   return running_;
@@ -207,14 +214,12 @@ bool TmuxSession::Resize(int width, int height) {
 std::optional<ExitInfo> TmuxSession::WaitForExit(std::chrono::milliseconds timeout) const {
   auto until = std::chrono::steady_clock::now() + timeout;
   while (true) {
-    std::string state = Format("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
-    if (state.rfind("1:", 0) == 0) {
+    std::ifstream in(StatusFile());
+    int status = 0;
+    if (in >> status) {
       ExitInfo info;
-      size_t second = state.find(':', 2);
-      std::string status = state.substr(2, second - 2);
-      std::string signal = second == std::string::npos ? "" : state.substr(second + 1);
-      if (!status.empty()) info.status = std::atoi(status.c_str());
-      if (!signal.empty()) info.signal = std::atoi(signal.c_str());
+      info.status = status;
+      if (status > 128) info.signal = status - 128;
       return info;
     }
     if (std::chrono::steady_clock::now() > until) return std::nullopt;

@@ -29,8 +29,8 @@ struct SessionOptions {
 };
 
 struct ExitInfo {
-  int status = -1;  // exit status, or -1 when a signal ended the program
-  int signal = 0;   // the signal that ended it, or 0
+  int status = -1;  // as a shell reports it: 128 + n when signal n ended the program
+  int signal = 0;   // that signal, or 0
 };
 
 class TmuxSession {
@@ -44,7 +44,7 @@ class TmuxSession {
   static bool TmuxAvailable();
   static bool FakeTimeAvailable();
 
-  // Starts the command (program and arguments, no shell between).
+  // Starts the command (program and arguments; no text is given to a shell).
   bool Start(const std::vector<std::string>& command, const SessionOptions& options = {});
 
   // Keys by tmux name ("M-F2", "S-Up", "Escape", "x"), sent together.
@@ -65,6 +65,7 @@ class TmuxSession {
 
   // A tmux format of the pane, e.g. "#{alternate_on}".
   std::string Format(std::string_view format) const;
+  // The process of the pane: the shell that waits for the program.
   int PanePid() const;
   bool Resize(int width, int height);
   // Waits for the program to end; nothing when it is still running.
@@ -80,6 +81,7 @@ class TmuxSession {
     std::string output;
   };
   Result Tmux(const std::vector<std::string>& arguments) const;
+  std::string StatusFile() const { return directory_ + "/exit-status"; }
 
   std::string socket_;
   std::string directory_;  // private directory: configuration, scratch files

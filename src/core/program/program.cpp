@@ -6,10 +6,12 @@
 #include "core/daynumber.h"
 #include "core/os.h"
 #include "core/shared_state.h"
+#include "food/food_entry.h"
 #include "food/food_keys.h"
 #include "food/food_record.h"
 #include "food/line_input.h"
 #include "lists/list_view.h"
+#include "lists/meal_entry.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/commands.h"
@@ -74,7 +76,10 @@ void AltXQuit() {
   quitRequested = true;
 }
 
+void EnterFoodCommand() { FoodEntry(0, AddMealEntry); }
+
 void RegisterCommands() {
+  SetCommandHandler(Command::EnterFood, EnterFoodCommand);
   SetCommandHandler(Command::ShowMeals, ShowMealsCommand);
   SetCommandHandler(Command::ShowDays, ShowDaysCommand);
   SetCommandHandler(Command::ShowWeeks, ShowWeeksCommand);
@@ -86,7 +91,7 @@ void RegisterCommands() {
 
 void InsertKey() {
   if (viewMode == DAYS) EnterWeight(0);
-  if (viewMode == MEALS) RunCommand(Command::EnterFood);
+  if (viewMode == MEALS) FoodEntry(0, AddMealEntry);
 }
 
 void DispatchExtendedKey(uint8_t code) {
@@ -207,7 +212,7 @@ void MainKeyLoop() {
     if (ch == 0) {
       DispatchExtendedKey(console::ReadKeyByte());
     } else if (IsLetter(ch)) {
-      if (viewMode == MEALS) RunCommand(Command::EnterFood);
+      if (viewMode == MEALS) FoodEntry(ch, AddMealEntry);
     } else if (IsDigit(ch)) {
       if (viewMode == DAYS) EnterWeight(ch);
     }

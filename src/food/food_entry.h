@@ -1,0 +1,30 @@
+// Entering a meal: the food's name typed, the food picked from the list,
+// the number of portions asked.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/real6.h"
+#include "food/food_record.h"
+#include "screen/window.h"
+
+class FoodEntryWindow : public PopupWindow {
+ public:
+  void Draw() override;
+};
+
+extern FoodEntryWindow foodEntryWindow;
+
+// Takes the chosen food and portions into the log; false when no meal was
+// added (the reason has been shown).
+using MealAdder = bool (*)(const FoodRecord& food, Real6 portions);
+
+// firstChar: the letter that started the entry, or 0.
+void FoodEntry(uint8_t firstChar, MealAdder addMeal);
+// The typed number of portions; a fraction such as 1/2 or 3/16 is read as
+// one digit, "/" and up to two digits. 0 when left empty.
+Real6 AskPortions();
+// The portions text as a number, or nothing when it does not convert.
+std::optional<Real6> ParsePortions(std::string_view text);

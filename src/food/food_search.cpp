@@ -1,0 +1,230 @@
+#include "food/food_search.h"
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/format.h"
+#include "core/shared_state.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
+
+PickListWindow pickListWindow;
+
+namespace {
+
+constexpr int kTopRow = 9;
+constexpr int kFirstListRow = 10;
+constexpr int kAreaLeft = 5, kAreaRight = 77;
+constexpr int kAreaWidth = kAreaRight - kAreaLeft + 1;
+
+struct PickLine {
+  std::string name;
+  std::string comments;
+  uint16_t calories = 0;
+};
+
+bool ChainHolds(const FoodKey* key, uint16_t recordNumber) {
+  for (const Posting* p = key->postings; p != nullptr; p = p->next)
+    if (p->recordNumber == recordNumber) return true;
+  return false;
+}
+
+std::string LineText(const PickLine& line) {
+  std::string text = PadRight("  " + line.name, 32);
+  std::string calories = std::to_string(line.calories);
+  if (calories.size() < 4) calories.insert(0, 4 - calories.size(), ' ');
+  text += calories;
+  text = PadRight(text, 42) + line.comments;
+  return PadRight(text, kAreaWidth);
+}
+
+class PickList {
+ public:
+  explicit PickList(std::vector<PickLine>& lines) : lines_(lines), count_(static_cast<int>(lines.size())) {}
+
+  // The chosen match (1-based), or 0 for Esc.
+  int Run();
+
+ private:
+  int Rows() const { return std::min(count_, PickListWindow::kMaxLines); }
+  void WriteMatch(int listLine, int match, uint8_t attr) {
+    currentAttr = attr;
+    PutText(kAreaLeft, kFirstListRow + listLine, LineText(lines_[static_cast<size_t>(match - 1)]));
+  }
+  void PaintLine(int listLine, uint8_t attr) {
+    currentAttr = attr;
+    PaintAttr(kAreaLeft, kFirstListRow + listLine, kAreaWidth);
+  }
+  void RedrawFromTop() {
+    console::ClearWindow();
+    for (int i = 0; i < PickListWindow::kMaxLines && top_ + i <= count_; ++i) WriteMatch(i, top_ + i, colorLists);
+  }
+
+  std::vector<PickLine>& lines_;
+  int count_;
+  int cur_ = 1, top_ = 1, bar_ = 0;
+};
+
+int PickList::Run() {
+  PaintLine(bar_, colorScrollBar);
+  for (;;) {
+    KeyCode key = ReadKeyCode();
+    int oldBar = bar_;
+    bool up = key == KeyCode{scan::kUp} || key == CharCode('8');
+    bool down = key == KeyCode{scan::kDown} || key == CharCode('2');
+    if (key == CharCode(13)) return cur_;
+    if (key == CharCode(27)) return 0;
+    if (up) {
+      if (cur_ == 1) continue;
+      if (bar_ == 0) {
+        console::GotoXY(1, 1);
+        console::InsertLine();
+        WriteMatch(0, cur_ - 1, colorScrollBar);
+        --top_;
+        oldBar = 1;  // the line that held the bar moved down
+      }
+      --cur_;
+    } else if (down) {
+      if (cur_ == count_) continue;
+      if (bar_ == PickListWindow::kMaxLines - 1) {
+        console::GotoXY(1, 1);
+        console::DeleteLine();
+        PaintLine(bar_ - 1, colorLists);
+        WriteMatch(bar_, cur_ + 1, colorScrollBar);
+        ++top_;
+        oldBar = bar_ - 1;
+      }
+      ++cur_;
+    } else if (key == KeyCode{scan::kPgUp}) {
+      top_ = top_ < 16 ? 1 : cur_ - 15;
+      RedrawFromTop();
+      cur_ = top_;
+      oldBar = -1;
+    } else if (key == KeyCode{scan::kPgDn}) {
+      if (count_ - top_ < PickListWindow::kMaxLines) {
+        cur_ = count_;
+      } else {
+        top_ += PickListWindow::kMaxLines;
+        cur_ = top_;
+        RedrawFromTop();
+        oldBar = -1;
+      }
+    } else {
+      continue;
+    }
+    bar_ = cur_ - top_;
+    if (oldBar >= 0 && oldBar < Rows()) PaintLine(oldBar, colorLists);
+    PaintLine(bar_, colorScrollBar);
+  }
+}
+
+const Posting* NthMarked(const FoodKey& key, int n) {
+  for (const Posting* p = key.postings; p != nullptr; p = p->next)
+    if (p->mark != 0 && --n == 0) return p;
+  return nullptr;
+}
+
+bool ReadOrReport(uint16_t recordNumber, FoodRecord& record) {
+  if (ReadFoodRecord(foodFile, recordNumber, record) == os::kOk) return true;
+  ShowMessage("Food records are not available. Press a key");
+  WaitAndCloseMessage();
+  return false;
+}
+
+}  // namespace
+
+void PickListWindow::Open(int lineCount) {
+  lines = lineCount;
+  Init(4, kTopRow, 78, lineCount + 10);
+}
+
+void PickListWindow::Draw() {
+  currentAttr = colorLists;
+  std::string horizontal(73, frame::kSingleHorizontal);
+  std::string side = frame::kSingleVertical + std::string(73, ' ') + frame::kSingleVertical;
+  PutText(4, kTopRow, frame::kSingleTopLeft + horizontal + frame::kSingleTopRight);
+  for (int row = kFirstListRow; row <= lines + 9; ++row) PutText(4, row, side);
+  PutText(4, lines + 10, frame::kSingleBottomLeft + horizontal + frame::kSingleBottomRight);
+  currentAttr = colorShadows;
+  if (height < 15) {
+    PaintShadow(2, 10, 76, lines + 11);
+  } else {
+    for (int row = 10; row <= 24; ++row) PaintAttr(2, row, 2);
+  }
+}
+
+FoodKey* SearchKeys(const Keywords& keywords) {
+  if (keywords[0].empty()) return nullptr;
+  FoodKey* key1 = FindKey(keywords[0]);
+  FoodKey* key2 = keywords[1].empty() ? nullptr : FindKey(keywords[1]);
+  FoodKey* key3 = keywords[2].empty() ? nullptr : FindKey(keywords[2]);
+  if (key1 == nullptr) return nullptr;
+  for (Posting* p = key1->postings; p != nullptr; p = p->next) {
+    bool marked = true;
+    if (key2 != nullptr) marked = ChainHolds(key2, p->recordNumber);
+    if (key3 != nullptr && marked) marked = ChainHolds(key3, p->recordNumber);
+    p->mark = marked ? 1 : 0;
+  }
+  return key1;
+}
+
+PickResult PickFood(FoodKey& key, FoodRecord& record) {
+  int marked = 0;
+  for (const Posting* p = key.postings; p != nullptr; p = p->next)
+    if (p->mark != 0) ++marked;
+  if (marked == 0) return PickResult::NothingMarked;
+
+  // Every match is listed; the count on the frame widens as needed.
+  int rows = std::min(marked, PickListWindow::kMaxLines);
+  pickListWindow.Open(rows);
+  pickListWindow.Draw();
+  if (marked > PickListWindow::kMaxLines) {
+    currentAttr = colorLists;
+    PutText(7, rows + 10, FormatInt(static_cast<uint16_t>(std::min(marked, 65535)), 3) + " entries");
+    PutText(68, rows + 10, " (More) ");
+  }
+  SetTextWindow(kAreaLeft, kFirstListRow, kAreaRight, rows + 9);
+  console::SetTextAttr(colorLists);
+
+  std::vector<PickLine> lines;
+  lines.reserve(static_cast<size_t>(marked));
+  auto fail = [&] {
+    ClearMarks(key);
+    pickListWindow.Done();
+    return PickResult::ReadFailed;
+  };
+  for (const Posting* p = key.postings; p != nullptr; p = p->next) {
+    if (p->mark == 0) continue;
+    if (!ReadOrReport(p->recordNumber, record)) return fail();
+    lines.push_back({record.name, record.comments, record.calories});
+    if (static_cast<int>(lines.size()) <= PickListWindow::kMaxLines) {
+      currentAttr = colorLists;
+      PutText(kAreaLeft, kFirstListRow + static_cast<int>(lines.size()) - 1, LineText(lines.back()));
+    }
+  }
+
+  PickList list(lines);
+  int chosen = list.Run();
+  console::SetTextAttr(colorLists);
+  const Posting* posting = NthMarked(key, chosen == 0 ? 1 : chosen);
+  if (posting == nullptr || !ReadOrReport(posting->recordNumber, record)) return fail();
+  ClearMarks(key);
+  if (chosen == 0) {
+    pickListWindow.Done();
+    return PickResult::Escaped;
+  }
+  return PickResult::Chosen;
+}
+
+bool FindFood(std::string_view text, FoodRecord& record) {
+  Keywords keywords = MakeKeywords(text);
+  FoodKey* key1 = SearchKeys(keywords);
+  PickResult result = key1 != nullptr ? PickFood(*key1, record) : PickResult::NothingMarked;
+  if (result == PickResult::Chosen) return true;
+  if (result == PickResult::Escaped) return false;
+  if (key1 != nullptr) ClearMarks(*key1);
+  ShowMessage("Food not found");
+  WaitAndCloseMessage();
+  return false;
+}

@@ -1,0 +1,49 @@
+#include "lists/meal_entry.h"
+
+#include <algorithm>
+
+#include "core/shared_state.h"
+#include "lists/list_view.h"
+#include "log/log_lists.h"
+#include "log/totals.h"
+
+namespace {
+
+// The product rounded, halves away from zero; a product beyond the 16-bit
+// field keeps the field's largest value rather than wrapping.
+uint16_t ScaledAmount(uint16_t amount, Real6 portions) {
+  auto rounded = RoundToInt64(Real6(static_cast<int>(amount)) * portions);
+  return static_cast<uint16_t>(std::clamp<int64_t>(rounded.value_or(0), 0, 65535));
+}
+
+}  // namespace
+
+LogRecord* MakeMealEntry(const FoodRecord& food, Real6 portions) {
+  LogRecord* entry = NewLogRecord();
+  if (entry == nullptr) return nullptr;
+  entry->kind = kMealEntry;
+  MealFields& meal = entry->meal;
+  meal.foodName.Assign(food.name);
+  meal.calories = ScaledAmount(food.calories, portions);
+  meal.cholesterol = food.cholesterol == NotAvailable ? NotAvailable : ScaledAmount(food.cholesterol, portions);
+  meal.sodium = ScaledAmount(food.sodium, portions);
+  meal.fat = food.fat * portions;
+  meal.date = workingDate;
+  meal.portions = portions;
+  return entry;
+}
+
+bool AddMealEntry(const FoodRecord& food, Real6 portions) {
+  LogRecord* entry = MakeMealEntry(food, portions);
+  if (entry == nullptr) return false;
+  if (!LinkMealEntry(entry)) {
+    FreeLogRecord(entry);
+    return false;
+  }
+  mealsView.AppendLine(entry);
+  if (viewMode == MEALS) {
+    AddMealToTotals(*entry);
+    ShowTotalsLine();
+  }
+  return true;
+}

@@ -1,0 +1,750 @@
+#include "naming.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace naming {
+
+namespace {
+
+// ---------------------------------------------------------------- texts
+
+bool IsUpper(char ch) { return ch >= 'A' && ch <= 'Z'; }
+bool IsLowerChar(char ch) { return ch >= 'a' && ch <= 'z'; }
+bool IsLetter(char ch) { return IsUpper(ch) || IsLowerChar(ch); }
+char ToLowerChar(char ch) { return IsUpper(ch) ? static_cast<char>(ch - 'A' + 'a') : ch; }
+char ToUpperChar(char ch) { return IsLowerChar(ch) ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+std::string Trim(std::string_view text) {
+  size_t b = 0;
+  size_t e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string Squeeze(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(ch);
+  }
+  return Trim(out);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : text) {
+    if (ch == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(ch);
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) {
+    if (!out.empty()) out.push_back(' ');
+    out += w;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- case
+
+// Short all-capital words that are ordinary words, not initials.
+const std::set<std::string> kShortWords = {"AND", "OF", "THE", "WITH", "FOR", "NO", "FAT", "BAR", "OAT", "MIX", "TEA",
+                                           "HOT", "RED", "BIG", "ONE", "PIE", "JOY", "KIT", "TOP", "OUR", "NUT", "BUN",
+                                           "DIP", "CUP", "POP", "MAX", "OH", "IN", "ON", "TO", "OR", "BY", "MY", "GO",
+                                           "ALL", "LOW", "OAT", "ICE", "FOR", "BITE", "NEW", "HAM", "EGG", "BOO", "MR.",
+                                           "PUFF", "KAT", "OZ", "LS", "SUB", "DR.", "MINI", "CAP'N", "N'"};
+
+// "KELLOGG'S" -> "Kellogg's", "MALT-O-MEAL" -> "Malt-O-Meal", "McDONALD'S" ->
+// "McDonald's"; initials such as "KFC" and "BBQ" stay as they are.
+std::string RecaseWord(const std::string& word) {
+  int letters = 0;
+  bool lower = false;
+  for (char ch : word) {
+    letters += IsLetter(ch) ? 1 : 0;
+    lower = lower || IsLowerChar(ch);
+  }
+  if (StartsWith(word, "Mc") && word.size() > 3 && IsUpper(word[2])) {
+    return "Mc" + RecaseWord(word.substr(2));
+  }
+  if (lower || letters < 2) return word;
+  if (letters <= 3 && kShortWords.count(word) == 0) return word;
+  std::string out;
+  char previous = ' ';
+  for (char ch : word) {
+    if (IsLetter(ch)) {
+      const bool startsPiece = !IsLetter(previous) && previous != '\'';
+      out.push_back(startsPiece ? ch : ToLowerChar(ch));
+    } else {
+      out.push_back(ch);
+    }
+    previous = ch;
+  }
+  return out;
+}
+
+std::string Recase(std::string_view text) {
+  std::vector<std::string> words = Words(text);
+  for (auto& w : words) w = RecaseWord(w);
+  return JoinWords(words);
+}
+
+// ---------------------------------------------------------------- parts
+
+// Splits at commas and semicolons outside parentheses.
+std::vector<std::string> SplitParts(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string part;
+  int depth = 0;
+  for (char ch : text) {
+    if (ch == '(') ++depth;
+    if (ch == ')' && depth > 0) --depth;
+    if ((ch == ',' || ch == ';') && depth == 0) {
+      parts.push_back(Squeeze(part));
+      part.clear();
+    } else {
+      part.push_back(ch);
+    }
+  }
+  parts.push_back(Squeeze(part));
+  std::vector<std::string> out;
+  for (auto& p : parts)
+    if (!p.empty()) out.push_back(p);
+  return out;
+}
+
+// Takes the notes in parentheses out of a part.
+std::string TakeNotes(const std::string& part, std::vector<std::string>& notes) {
+  std::string main;
+  std::string note;
+  int depth = 0;
+  for (char ch : part) {
+    if (ch == '(') {
+      if (depth++ == 0) {
+        note = "(";
+        continue;
+      }
+    }
+    if (depth > 0) {
+      note.push_back(ch);
+      if (ch == ')' && --depth == 0) notes.push_back(Squeeze(note));
+      continue;
+    }
+    main.push_back(ch);
+  }
+  if (depth > 0) notes.push_back(Squeeze(note + ")"));
+  return Squeeze(main);
+}
+
+// ---------------------------------------------------------------- rules
+
+struct PartRule {
+  std::string_view usda;  // lower case, the whole part
+  std::string_view full;  // empty: the part as it stands
+  std::string_view brief;
+  int weight;
+};
+
+// Whole parts, compared in lower case.
+constexpr PartRule kPartRules[] = {
+    // The usual case: said only when two foods differ in it.
+    {"broilers or fryers", "broiler", "", 4},
+    {"broiler or fryers", "broiler", "", 4},
+    {"broilers", "broiler", "", 4},
+    {"meat only", "meat only", "meat", 4},
+    {"flesh only", "flesh only", "flesh", 4},
+    {"commercial", "commercial", "comm.", 4},
+    {"commercially prepared", "commercial", "comm.", 4},
+    {"mixed species", "mixed species", "mixed", 4},
+    {"mature seeds", "mature seeds", "mature", 4},
+    {"all grades", "all grades", "all gr.", 4},
+    {"separable lean and fat", "lean & fat", "l&f", 4},
+    {"lean and fat", "lean & fat", "l&f", 4},
+    {"fresh", "fresh", "", 4},
+    {"year round average", "", "", 4},
+    {"solids and liquids", "", "", 4},
+    {"regular", "regular", "reg.", 4},
+    {"unprepared", "unprepared", "", 4},
+    {"ready-to-eat", "ready-to-eat", "RTE", 4},
+    {"ready to eat", "ready-to-eat", "RTE", 4},
+    {"ready-to-serve", "ready-to-serve", "RTS", 4},
+    {"ready to serve", "ready-to-serve", "RTS", 4},
+    {"dry heat", "dry heat", "", 4},
+    {"moist heat", "moist heat", "", 4},
+    {"enriched", "enriched", "enr.", 4},
+    {"fluid", "fluid", "", 4},
+    {"imported", "imported", "", 4},
+    {"domestic", "domestic", "dom.", 4},
+    {"without salt", "no salt", "", 4},
+    {"without added salt", "no salt", "", 4},
+    {"drained", "drained", "", 4},
+    {"unheated", "unheated", "", 4},
+    {"variety meats and by-products", "", "", 4},
+    {"all classes", "all classes", "", 4},
+    {"retail parts", "retail parts", "", 4},
+    {"from whole bird", "whole bird", "", 4},
+    {"domesticated", "domesticated", "", 4},
+    {"bone-in", "bone-in", "", 4},
+    {"not fortified", "not fortified", "unfort.", 4},
+    {"unfortified", "unfortified", "unfort.", 4},
+    {"with added vitamin a and vitamin d", "+vit. A & D", "+A&D", 4},
+    {"with added vitamin d", "+vit. D", "+D", 4},
+    {"with added vitamin a", "+vit. A", "+A", 4},
+    {"with added vitamin a palmitate", "+vit. A", "+A", 4},
+    {"nfs", "", "", 4},
+    {"not further specified", "", "", 4},
+    {"includes usda commodity", "", "", 4},
+    {"usda commodity", "USDA commodity", "", 4},
+    {"not reconstituted", "not diluted", "", 4},
+    {"undiluted", "not diluted", "", 4},
+    {"as purchased", "as bought", "", 4},
+    {"home-prepared", "homemade", "", 2},
+    // Details that tell similar foods apart.
+    {"separable lean only", "lean", "", 3},
+    {"lean only", "lean", "", 3},
+    {"choice", "choice", "", 3},
+    {"select", "select", "", 3},
+    {"prime", "prime", "", 3},
+    {"boneless", "boneless", "bnls", 3},
+    {"unenriched", "unenriched", "unenr.", 3},
+    {"with salt", "salted", "", 3},
+    {"with added salt", "salted", "", 3},
+    {"with salt added", "salted", "", 3},
+    {"salt added", "salted", "", 3},
+    {"no salt added", "no salt", "", 3},
+    {"low sodium", "low sodium", "low Na", 3},
+    {"reduced sodium", "less sodium", "less Na", 3},
+    {"lower sodium", "less sodium", "less Na", 3},
+    {"fortified", "fortified", "fort.", 3},
+    {"restaurant-prepared", "restaurant", "rest.", 3},
+    {"new zealand", "NZ", "", 3},
+    {"australian", "Australian", "Aus.", 3},
+    {"pasteurized", "pasteurized", "past.", 3},
+    {"with ara and dha", "+ARA & DHA", "+ARA/DHA", 3},
+    {"with iron", "with iron", "w/ iron", 3},
+    {"low iron", "low iron", "", 3},
+    // Detail.
+    {"meat and skin", "with skin", "w/ skin", 2},
+    {"with skin", "with skin", "w/ skin", 2},
+    {"without skin", "no skin", "", 2},
+    {"skin only", "skin only", "skin", 2},
+    {"separable fat", "fat only", "fat", 2},
+    {"composite of trimmed retail cuts", "composite", "comp.", 2},
+    {"prepared from recipe", "homemade", "", 2},
+    {"prepared-from-recipe", "homemade", "", 2},
+    {"prepared-by-recipe", "homemade", "", 2},
+    {"prepared by recipe", "homemade", "", 2},
+    {"low fat", "low-fat", "", 2},
+    {"lowfat", "low-fat", "", 2},
+    {"reduced fat", "reduced-fat", "red. fat", 2},
+    {"fat free", "fat-free", "", 2},
+    {"fat-free", "fat-free", "", 2},
+    {"nonfat", "nonfat", "", 2},
+    {"sugar free", "sugar-free", "", 2},
+    {"sugar-free", "sugar-free", "", 2},
+    {"no sugar added", "no sugar added", "no sugar", 2},
+    {"reduced calorie", "low-cal", "", 2},
+    {"low calorie", "low-cal", "", 2},
+    {"dry mix", "dry mix", "", 1},
+    {"dry form", "dry", "", 1},
+    {"frozen concentrate", "frozen conc.", "", 1},
+    {"ready-to-drink", "ready-to-drink", "RTD", 1},
+    {"ready to feed", "ready-to-feed", "RTF", 1},
+    {"ready-to-feed", "ready-to-feed", "RTF", 1},
+    {"liquid concentrate", "liquid conc.", "", 1},
+    {"powder", "powder", "", 1},
+};
+
+// Where the first word says how the food is prepared or kept.
+const std::set<std::string> kStateWords = {
+    "raw",        "cooked",      "boiled",     "roasted",     "baked",       "broiled",     "braised",
+    "grilled",    "fried",       "pan-fried",  "deep-fried",  "stir-fried",  "steamed",     "stewed",
+    "simmered",   "microwaved",  "toasted",    "smoked",      "canned",      "frozen",      "dried",
+    "dry",        "dehydrated",  "pan-broiled", "pan-broil",  "pan-browned", "scrambled",   "poached",
+    "hard-boiled", "heated",     "rotisserie", "barbecued",   "breaded",     "batter-dipped", "flour-coated",
+    "prepared",   "reconstituted", "unheated", "uncooked",    "blanched",    "kippered",    "salted",
+    "pickled",    "cured",       "fermented",  "refrigerated", "freeze-dried", "oven-heated", "fried,",
+    "instant",    "stuffed",     "sauteed",    "pan-seared",  "glazed",      "candied",     "sweetened",
+    "unsweetened", "brewed",     "toaster",    "fully",       "sun-dried",   "oil-roasted", "dry-roasted"};
+
+// Ways of cooking that make a plain "cooked" before them say nothing.
+const std::set<std::string> kCookingWords = {
+    "boiled",   "roasted",    "baked",      "broiled",     "braised",     "grilled",    "fried",
+    "pan-fried", "deep-fried", "stir-fried", "steamed",     "stewed",      "simmered",   "microwaved",
+    "smoked",   "pan-broiled", "pan-broil", "pan-browned", "scrambled",   "poached",    "hard-boiled",
+    "breaded",  "batter-dipped", "flour-coated", "rotisserie", "sauteed", "pan-seared", "heated", "blanched"};
+
+// First parts that only name a kind of food: left out, the next part
+// names the food. The tail, when given, is added as a detail.
+struct HeadRule {
+  std::string_view usda;
+  std::string_view tail;
+};
+constexpr HeadRule kDroppedHeads[] = {
+    {"beverages", ""},      {"beverage", ""},           {"alcoholic beverage", ""}, {"alcoholic beverages", ""},
+    {"spices", ""},         {"nuts", ""},               {"seeds", ""},              {"fast foods", ""},
+    {"fast food", ""},      {"game meat", ""},          {"mollusks", ""},           {"crustaceans", ""},
+    {"fish", ""},           {"snacks", ""},             {"snack", ""},              {"candies", ""},
+    {"restaurant", ""},     {"formulated bar", "bar"},  {"cereals ready-to-eat", "cereal"},
+    {"cereals", "cereal"},  {"cereal", "cereal"},       {"usda commodity", ""},     {"usda commodity food", ""},
+    {"school lunch", "school lunch"}, {"sweeteners", ""}, {"sweetener", ""},         {"frozen novelties", ""},
+    {"leavening agents", ""}, {"vegetables", "vegetables"}, {"toppings", "topping"}, {"desserts", ""},
+    {"pie fillings", "pie filling"}, {"fruit", ""},      {"pasta mix", ""}};
+
+// First parts that become the last word of the next part: "Soup, onion"
+// -> "Onion soup".
+constexpr std::array<std::string_view, 6> kSuffixHeads = {"soup", "sauce", "gravy", "oil", "cheese", "beans"};
+
+// Kinds of baby food that the next part says plainly enough.
+const std::set<std::string> kBabyKinds = {"fruit", "vegetables", "vegetable", "dinner", "meat", "dessert", "snack",
+                                          "fruit dessert", "dinner (with meat)"};
+
+// Cuts of meat that a more exact cut after them makes unnecessary.
+const std::set<std::string> kPrimalCuts = {"chuck", "loin", "short loin", "round", "rib", "plate", "shoulder",
+                                           "leg", "brisket", "sirloin", "flank", "shank", "breast"};
+
+// Restaurant cuisines: a detail, said after the dish.
+const std::set<std::string> kCuisines = {"chinese", "mexican", "latino", "italian", "family style", "japanese",
+                                         "thai", "korean", "greek", "indian"};
+
+// Makers and chains: said last, as a detail. Compared in lower case with
+// the start of a part; a part may name a maker and a product line.
+const std::vector<std::string> kBrands = {
+    "abbott nutrition", "abbott", "andrea's", "applebee's", "arby's", "archway", "archway home style cookies",
+    "austin", "banquet", "barbara dee", "barbara's", "bear naked", "betty crocker", "bimbo", "bolthouse farms",
+    "breyers", "burger king", "campbell's", "campbell's chunky", "campbell's chunky soups",
+    "campbell's chunky microwavable bowls", "campbell's red and white",
+    "campbell's red and white - microwaveable bowls", "campbell's soup on the go", "campbell's healthy request",
+    "campbell's homestyle", "campbell's select harvest", "campbell's well yes!", "carrabba's italian grill",
+    "cascadian farm", "chick-fil-a", "chobani", "continental mills", "cracker barrel", "crunchmaster", "cytosport",
+    "dannon", "denny's", "digiorno", "domino's", "famous amos", "farley", "farley candy", "franco-american",
+    "friday's", "fritolay", "gamesa", "general mills", "george weston bakeries", "gerber", "girl scouts",
+    "glutino", "goya", "hain celestial group", "health valley", "healthy request", "heinz", "hershey",
+    "hershey's", "hersheys", "hormel", "hormel always tender", "house foods", "hungry man", "interstate brands corp",
+    "jackson's", "jimmy dean", "kashi", "keebler", "kellogg", "kellogg's", "kellog's", "kfc", "kraft",
+    "kraft foods", "kretschmer", "krusteaz", "la moderna", "la ricura", "lifeway", "little caesars", "loma linda",
+    "malt-o-meal", "mars snackfood us", "martha white foods", "mckee baking", "mcdonald's", "mead johnson",
+    "mission", "mission foods", "mom's best", "morningstar farms", "mother's", "murray", "nabisco", "naked juice",
+    "nature's path", "nestle", "newman's own", "ocean spray", "odwalla", "old el paso", "olive garden",
+    "on the border", "oscar mayer", "pace", "papa john's", "pbm products", "pepperidge farm", "pepsico quaker",
+    "pillsbury", "pizza hut", "planters", "popeyes", "post", "prego", "quaker", "rudi's", "schar", "schiff",
+    "silk", "smart soup", "smucker's", "subway", "sun country", "sunkist", "sunshine", "swanson", "t.g.i. friday's",
+    "taco bell", "the coca-cola company", "udi's", "unilever", "van's", "vitasoy usa", "wend'ys", "wendy's",
+    "worthington", "m&m mars", "hormel", "healthy choice", "gardenburger", "lipton", "stove top", "uncle ben's",
+    "uncle bens", "kraft breakstone's", "kraft breakstone's free", "pepsico", "nfsmi"};
+
+// Words shortened when a part is shown briefly.
+const std::map<std::string, std::string> kAbbreviations = {
+    {"with", "w/"},          {"without", "w/o"},     {"and", "&"},          {"chocolate", "choc."},
+    {"vanilla", "van."},     {"package", "pkg."},    {"prepared", "prep."}, {"concentrate", "conc."},
+    {"condensed", "cond."},  {"reduced", "red."},    {"sodium", "Na"},      {"calorie", "cal."},
+    {"calories", "cal."},    {"fortified", "fort."}, {"enriched", "enr."},  {"unenriched", "unenr."},
+    {"vegetable", "veg."},   {"vegetables", "veg."}, {"regular", "reg."},   {"medium", "med."},
+    {"large", "lg."},        {"small", "sm."},       {"boneless", "bnls"},  {"original", "orig."},
+    {"flavored", "flav."},   {"unsweetened", "unsweet."}, {"sweetened", "sweet."}, {"ounce", "oz"},
+    {"ounces", "oz"},        {"tablespoon", "tbsp"}, {"teaspoon", "tsp"},   {"pieces", "pcs."},
+    {"including", "incl."},  {"dehydrated", "dehydr."}, {"refrigerated", "refrig."}, {"microwaved", "microw."},
+    {"powder", "powd."},     {"powdered", "powd."},  {"approximately", "approx."}, {"imitation", "imit."},
+    {"vitamin", "vit."},     {"substitute", "subst."}, {"australian", "Aus."}, {"shredded", "shred."},
+    {"chopped", "chop."},    {"assorted", "asst."},  {"traditional", "trad."}, {"pasteurized", "past."},
+    {"processed", "proc."},  {"process", "proc."},   {"mozzarella", "mozz."}, {"parmesan", "parm."},
+    {"frozen", "frz."},      {"canned", "cnd."},     {"concentrated", "conc."}, {"sandwich", "sandw."},
+    {"extra", "x-"},         {"homemade", "home"},   {"breaded", "brd."},   {"cooked", "ckd."},
+    {"roasted", "rst."},     {"container", "cont."}, {"strawberry", "strawb."}, {"unprepared", "unprep."},
+    {"reconstituted", "recon."}, {"mixture", "mix"}, {"marinated", "marin."}, {"seasoned", "seas."},
+    {"especially", "esp."},  {"restaurant", "rest."}, {"industrial", "ind."}, {"uncooked", "unckd."},
+    {"hydrogenated", "hydrog."}, {"partially", "part."}, {"homestyle", "home-style"}};
+
+std::string Lowered(std::string_view text) {
+  std::string out(text);
+  for (auto& ch : out) ch = ToLowerChar(ch);
+  return out;
+}
+
+std::string Abbreviate(std::string_view text) {
+  std::vector<std::string> words = Words(text);
+  for (auto& w : words) {
+    std::string core = w;
+    std::string trail;
+    while (!core.empty() && (core.back() == ',' || core.back() == ')')) {
+      trail.insert(trail.begin(), core.back());
+      core.pop_back();
+    }
+    auto it = kAbbreviations.find(Lowered(core));
+    if (it != kAbbreviations.end()) {
+      std::string abbreviation = it->second;
+      if (!core.empty() && IsUpper(core[0]) && !abbreviation.empty()) abbreviation[0] = ToUpperChar(abbreviation[0]);
+      w = abbreviation + trail;
+    }
+  }
+  // "w/ x" reads as well as "with x"; keep the blank so that "w/" stays a
+  // word of its own.
+  return JoinWords(words);
+}
+
+const PartRule* FindPartRule(const std::string& lower) {
+  for (const auto& rule : kPartRules)
+    if (rule.usda == lower) return &rule;
+  return nullptr;
+}
+
+std::string FirstWord(const std::string& lower) {
+  const size_t blank = lower.find(' ');
+  return blank == std::string::npos ? lower : lower.substr(0, blank);
+}
+
+// "85% lean meat / 15% fat" -> "85% lean".
+bool LeanShare(const std::string& lower, std::string& out) {
+  const size_t percent = lower.find("% lean");
+  if (percent == std::string::npos || percent == 0) return false;
+  size_t start = percent;
+  while (start > 0 && (std::isdigit(static_cast<unsigned char>(lower[start - 1])) || lower[start - 1] == '.'))
+    --start;
+  if (start == percent) return false;
+  out = lower.substr(start, percent - start) + "% lean";
+  return true;
+}
+
+// 'trimmed to 1/8" fat' -> '1/8" trim'.
+bool TrimLevel(const std::string& lower, std::string& full, std::string& brief) {
+  if (!StartsWith(lower, "trimmed to ")) return false;
+  std::string rest = lower.substr(11);
+  const size_t quote = rest.find('"');
+  if (quote == std::string::npos) return false;
+  brief = rest.substr(0, quote + 1);
+  full = brief + " trim";
+  return true;
+}
+
+bool MatchesBrand(const std::string& lower, size_t& length) {
+  length = 0;
+  for (const auto& brand : kBrands) {
+    if (brand.size() <= length) continue;
+    if (lower == brand || (StartsWith(lower, brand) && lower.size() > brand.size() && lower[brand.size()] == ' '))
+      length = brand.size();
+  }
+  return length > 0;
+}
+
+std::string CapitalizeFirst(std::string text) {
+  for (auto& ch : text) {
+    if (IsLetter(ch)) {
+      ch = ToUpperChar(ch);
+      break;
+    }
+    if (ch != '(' && ch != '"' && ch != '\'') break;
+  }
+  return text;
+}
+
+struct RawPart {
+  std::string text;
+  int weight = -1;  // -1: not set by a rule
+  std::string brief;
+  bool brand = false;
+  bool note = false;
+  bool last = false;  // said after everything else (origin, cuisine)
+};
+
+}  // namespace
+
+std::string ToAscii(std::string_view text) {
+  // The few letters with accents in the USDA texts.
+  static const std::pair<std::string_view, std::string_view> kLetters[] = {
+      {"\xC3\xA9", "e"}, {"\xC3\xA8", "e"}, {"\xC3\xAA", "e"}, {"\xC3\xA1", "a"}, {"\xC3\xA0", "a"},
+      {"\xC3\xB1", "n"}, {"\xC3\xB3", "o"}, {"\xC3\xB6", "o"}, {"\xC3\xBC", "u"}, {"\xC3\xAD", "i"},
+      {"\xC3\xA7", "c"}, {"\xC3\x89", "E"}, {"\xE2\x80\x99", "'"}};
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch < 0x80) {
+      out.push_back(ch >= 0x20 ? static_cast<char>(ch) : ' ');
+      ++i;
+      continue;
+    }
+    bool found = false;
+    for (const auto& [utf8, ascii] : kLetters) {
+      if (text.substr(i, utf8.size()) == utf8) {
+        out += ascii;
+        i += utf8.size();
+        found = true;
+        break;
+      }
+    }
+    if (!found) ++i;  // any other byte of a multi-byte letter is left out
+  }
+  return out;
+}
+
+std::string Lower(std::string_view text) { return Lowered(text); }
+
+Description Analyse(std::string_view longDesc, std::string_view groupCode) {
+  Description d;
+  std::vector<RawPart> raw;
+  for (const std::string& text : SplitParts(ToAscii(longDesc))) {
+    std::vector<std::string> notes;
+    std::string main = TakeNotes(Recase(text), notes);
+    // A maker at the start of the part goes last; the rest of it stays.
+    size_t length = 0;
+    while (!main.empty() && MatchesBrand(Lowered(main), length)) {
+      RawPart brand;
+      brand.text = main.substr(0, length);
+      brand.brand = true;
+      brand.weight = 3;
+      raw.push_back(brand);
+      d.branded = true;
+      main = Trim(main.substr(length));
+      if (!main.empty() && main[0] == '-') main = Trim(main.substr(1));
+    }
+    if (!main.empty()) raw.push_back({main});
+    for (const auto& note : notes) {
+      RawPart n;
+      n.text = note;
+      n.note = true;
+      n.weight = 4;
+      raw.push_back(n);
+    }
+  }
+
+  const bool meat = groupCode == "1000" || groupCode == "1300" || groupCode == "1700";
+
+  // The first part that is not a maker or a note.
+  auto firstPlain = [&raw](size_t from) {
+    for (size_t i = from; i < raw.size(); ++i)
+      if (!raw[i].brand && !raw[i].note) return i;
+    return raw.size();
+  };
+
+  size_t head = firstPlain(0);
+  std::string tail;
+  if (head < raw.size()) {
+    const std::string lower = Lowered(raw[head].text);
+    for (const auto& rule : kDroppedHeads) {
+      if (lower == rule.usda && firstPlain(head + 1) < raw.size()) {
+        raw[head].weight = 5;  // never shown
+        tail = rule.tail;
+        head = firstPlain(head + 1);
+        break;
+      }
+    }
+  }
+  if (head < raw.size()) {
+    const std::string lower = Lowered(raw[head].text);
+    const size_t next = firstPlain(head + 1);
+    if (std::find(kSuffixHeads.begin(), kSuffixHeads.end(), lower) != kSuffixHeads.end() && next < raw.size() &&
+        !FindPartRule(Lowered(raw[next].text)) && kStateWords.count(FirstWord(Lowered(raw[next].text))) == 0) {
+      std::string joined = raw[next].text;
+      std::string word = lower;
+      if (Lowered(joined).find(word) == std::string::npos &&
+          !(word == "beans" && Lowered(joined).find("bean") != std::string::npos))
+        joined += " " + word;
+      raw[next].text = joined;
+      raw[head].weight = 5;
+      head = next;
+    } else if (lower == "babyfood" || lower == "baby food") {
+      raw[head].text = "Baby food";
+      raw[head].weight = 0;
+      if (next < raw.size() && kBabyKinds.count(Lowered(raw[next].text)) && firstPlain(next + 1) < raw.size())
+        raw[next].weight = 4;
+    } else if (lower == "pork" && next < raw.size() && Lowered(raw[next].text) == "cured") {
+      const size_t after = firstPlain(next + 1);
+      if (after < raw.size() &&
+          (StartsWith(Lowered(raw[after].text), "ham") || StartsWith(Lowered(raw[after].text), "bacon"))) {
+        raw[head].weight = 4;
+        raw[next].weight = 4;
+        head = after;
+      }
+    }
+  }
+
+  // Weights and forms of every part.
+  for (size_t i = 0; i < raw.size(); ++i) {
+    RawPart& p = raw[i];
+    if (p.brand || p.note || p.weight == 5) continue;
+    const std::string lower = Lowered(p.text);
+    std::string full;
+    std::string brief;
+    if (const PartRule* rule = FindPartRule(lower)) {
+      if (p.weight < 0 || p.weight < rule->weight) p.weight = rule->weight;
+      if (!rule->full.empty()) p.text = std::string(rule->full);
+      if (!rule->brief.empty()) p.brief = std::string(rule->brief);
+      if (rule->full.empty() && rule->weight == 4) p.text = "";
+      if (lower == "new zealand" || lower == "australian") p.last = true;
+    } else if (TrimLevel(lower, full, brief)) {
+      p.text = full;
+      p.brief = brief;
+      if (p.weight < 0) p.weight = 3;
+    } else if (LeanShare(lower, full)) {
+      p.text = full;
+      if (p.weight < 0) p.weight = 2;
+    } else if (StartsWith(lower, "ns as to") || StartsWith(lower, "ns as")) {
+      p.weight = 4;
+    } else if (StartsWith(lower, "prepared with ")) {
+      p.text = "made with " + p.text.substr(14);
+      p.brief = "w/ " + p.text.substr(10);
+      if (p.weight < 0) p.weight = 2;
+    } else if (kCuisines.count(lower)) {
+      p.weight = 3;
+      p.last = true;
+    } else if (kStateWords.count(FirstWord(lower)) && i != head) {
+      if (p.weight < 0) p.weight = 1;
+    }
+  }
+
+  // "cooked" before the way it was cooked says nothing.
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const std::string lower = Lowered(raw[i].text);
+    if (lower != "cooked" && lower != "heated" && lower != "prepared") continue;
+    for (size_t j = i + 1; j < raw.size(); ++j) {
+      if (kCookingWords.count(FirstWord(Lowered(raw[j].text)))) {
+        raw[i].weight = 4;
+        break;
+      }
+    }
+  }
+
+  // Meat: a primal cut is only a detail when a more exact cut follows.
+  if (meat) {
+    const size_t second = firstPlain(head + 1);
+    if (second < raw.size() && kPrimalCuts.count(Lowered(raw[second].text)) && raw[second].weight < 0) {
+      for (size_t j = second + 1; j < raw.size(); ++j) {
+        if (raw[j].brand || raw[j].note || raw[j].weight >= 0) continue;
+        const std::string lower = Lowered(raw[j].text);
+        static constexpr std::string_view kCuts[] = {"steak", "roast", "chop", "tenderloin", "ribs", "round", "eye"};
+        bool cut = false;
+        for (auto c : kCuts) cut = cut || lower.find(c) != std::string::npos;
+        if (cut) {
+          raw[second].weight = 3;
+          break;
+        }
+      }
+    }
+  }
+
+  // What the food is: the head and the next part without a rule.
+  if (head < raw.size()) {
+    raw[head].weight = 0;
+    for (size_t j = head + 1; j < raw.size(); ++j) {
+      if (raw[j].brand || raw[j].note || raw[j].weight == 5) continue;
+      if (raw[j].weight < 0) raw[j].weight = 0;
+      if (raw[j].weight == 0) break;
+      if (raw[j].weight == 1) break;  // "Apples, raw, ...": the head says enough
+    }
+  }
+
+  int order = 0;
+  for (const RawPart& p : raw) {
+    order += 10;
+    if (p.weight == 5 || Trim(p.text).empty()) continue;
+    Part part;
+    part.full = p.text;
+    part.brief = p.brief.empty() ? Abbreviate(p.text) : p.brief;
+    part.weight = p.weight < 0 ? 2 : p.weight;
+    part.order = p.brand ? 2000 + order : (p.last ? 1000 + order : order);
+    if (p.weight == 5) continue;
+    part.key = Lowered(p.text);
+    d.parts.push_back(part);
+  }
+  if (!tail.empty()) {
+    bool said = false;
+    for (const auto& part : d.parts)
+      if (part.key.find(tail) != std::string::npos) said = true;
+    if (!said) d.parts.push_back({tail, tail, 3, 1500, tail});
+  }
+  return d;
+}
+
+std::string Compose(const Description& description, const std::vector<bool>& force, size_t limit) {
+  const auto& parts = description.parts;
+  auto forced = [&](size_t i) { return i < force.size() && force[i]; };
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].weight < 4 || forced(i)) candidates.push_back(i);
+  auto rank = [&](size_t i) {
+    if (parts[i].weight == 0) return 0;
+    if (forced(i)) return 1;
+    return parts[i].weight + 1;
+  };
+  std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return parts[a].order < parts[b].order;
+  });
+
+  struct Chosen {
+    size_t index;
+    bool brief;
+  };
+  std::vector<Chosen> chosen;
+  auto text = [&](const std::vector<Chosen>& set) {
+    std::vector<Chosen> sorted = set;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Chosen& a, const Chosen& b) { return parts[a.index].order < parts[b.index].order; });
+    std::string out;
+    for (const auto& c : sorted) {
+      const std::string& t = c.brief ? parts[c.index].brief : parts[c.index].full;
+      if (t.empty()) continue;
+      if (!out.empty()) out += ", ";
+      out += t;
+    }
+    return out;
+  };
+
+  for (size_t i : candidates) {
+    std::vector<Chosen> trial = chosen;
+    trial.push_back({i, false});
+    if (text(trial).size() <= limit) {
+      chosen = trial;
+      continue;
+    }
+    trial.back().brief = true;
+    if (text(trial).size() <= limit) {
+      chosen = trial;
+      continue;
+    }
+    // Shorten what is already there, except what the food is.
+    if (rank(i) <= 1) {
+      std::vector<Chosen> shorter = trial;
+      for (auto& c : shorter)
+        if (parts[c.index].weight != 0 || rank(i) == 0) c.brief = true;
+      if (text(shorter).size() <= limit) {
+        chosen = shorter;
+        continue;
+      }
+    }
+    if (rank(i) == 0 && chosen.empty()) {
+      // Even the food's own name is too long: keep its first words.
+      std::vector<std::string> words = Words(parts[i].brief);
+      while (words.size() > 1 && JoinWords(words).size() > limit) words.pop_back();
+      std::string cut = JoinWords(words).substr(0, limit);
+      while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ' || cut.back() == '&')) cut.pop_back();
+      return CapitalizeFirst(cut);
+    }
+  }
+  std::string name = text(chosen);
+  return CapitalizeFirst(name);
+}
+
+std::string MakeName(std::string_view longDesc, std::string_view groupCode) {
+  return Compose(Analyse(longDesc, groupCode), {});
+}
+
+}  // namespace naming

@@ -1,0 +1,310 @@
+#include "table_builder.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "csv.h"
+#include "naming.h"
+
+namespace foodtable {
+
+const std::vector<std::string_view> kGroupOrder = {
+    "0900",  // Fruits and Fruit Juices
+    "1100",  // Vegetables and Vegetable Products
+    "0100",  // Dairy and Egg Products
+    "1800",  // Baked Products
+    "0500",  // Poultry Products
+    "1300",  // Beef Products
+    "1000",  // Pork Products
+    "1500",  // Finfish and Shellfish Products
+    "2000",  // Cereal Grains and Pasta
+    "1600",  // Legumes and Legume Products
+    "1200",  // Nut and Seed Products
+    "0400",  // Fats and Oils
+    "1400",  // Beverages
+    "0800",  // Breakfast Cereals
+    "0700",  // Sausages and Luncheon Meats
+    "1700",  // Lamb, Veal, and Game Products
+    "0600",  // Soups, Sauces, and Gravies
+    "1900",  // Sweets
+    "2500",  // Snacks
+    "0200",  // Spices and Herbs
+    "2200",  // Meals, Entrees, and Side Dishes
+    "2100",  // Fast Foods
+    "3600",  // Restaurant Foods
+    "0300",  // Baby Foods
+    "3500",  // American Indian/Alaska Native Foods
+};
+
+const std::vector<std::string_view> kProcessingWords = {
+    "canned",     "frozen",     "dehydrated", "mix",         "prepared",     "imitation",  "low sodium",
+    "reduced",    "fortified",  "imported",   "formulated",  "substitute",   "unenriched", "industrial",
+    "special",    "stabilized", "human",      "goat",        "sheep",        "mechanically", "commodity",
+    "school",     "concentrate", "powder",    "infant",      "toddler",      "nfs",        "ns as to",
+    "restaurant", "variety meats", "new zealand", "australian", "alaska",   "composite",  "glucose",
+    "low calorie", "with added", "aspartame", "sucralose",   "vitamin",      "dry",        "imitation",
+    "lowfat",     "low fat",    "fat free",   "nonfat",      "light",        "diet",       "decaffeinated",
+    "salted",     "with salt",  "fried",      "breaded",     "microwaved",   "buffalo",    "emu",
+    "ostrich",    "wild",       "raw, frozen", "hydrogenated", "by-products", "organic",   "gluten",
+    "sugar free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
+    "heavy syrup", "light syrup", "water pack", "extra"};
+
+bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
+  names.clear();
+  csv::Table table;
+  if (!csv::Parse(text, table, error)) return false;
+  const auto ndb = table.Column("ndb_number");
+  const auto name = table.Column("name");
+  if (!ndb || !name) {
+    error = "the override table needs the columns ndb_number and name";
+    return false;
+  }
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    const auto& row = table.rows[r];
+    if (row.size() != table.header.size()) {
+      error = "line " + std::to_string(table.lines[r]) + ": wrong number of fields";
+      return false;
+    }
+    if (row[*name].empty() || row[*name].size() > naming::kNameLimit) {
+      error = "line " + std::to_string(table.lines[r]) + ": the name must have 1 to 30 characters";
+      return false;
+    }
+    if (!names.emplace(row[*ndb], row[*name]).second) {
+      error = "line " + std::to_string(table.lines[r]) + ": USDA " + row[*ndb] + " is named twice";
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+struct Item {
+  const usda::Food* food = nullptr;
+  naming::Description description;
+  std::vector<bool> force;
+  bool eager = false;  // also force the usual-case parts
+  bool handNamed = false;
+  bool distinguished = false;
+  bool merged = false;
+  std::string name;
+  std::string comment;
+  std::string grams;
+  // Values per portion, in thousandths; cholesterol < 0: not available.
+  int64_t calories = 0;
+  int64_t sodium = 0;
+  int64_t cholesterol = -1;
+  int64_t fat = 0;
+  std::vector<std::string> mergedNdb;
+  // Ranking.
+  int tier = 0;
+  int groupRank = 0;
+  int processing = 0;
+};
+
+int CountProcessingWords(const std::string& lower) {
+  int n = 0;
+  for (auto word : kProcessingWords)
+    if (lower.find(word) != std::string::npos) ++n;
+  return n;
+}
+
+std::string RoundedText(int64_t thousandths) { return usda::FormatThousandths(thousandths); }
+
+bool SameValues(const Item& a, const Item& b) {
+  return a.calories == b.calories && a.sodium == b.sodium && a.cholesterol == b.cholesterol && a.fat == b.fat;
+}
+
+using NameKey = std::tuple<std::string, std::string, std::string>;  // group, name in lower case, comment
+
+std::map<NameKey, std::vector<size_t>> Clashes(const std::vector<Item>& items) {
+  std::map<NameKey, std::vector<size_t>> byName;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!items[i].merged)
+      byName[{items[i].food->groupCode, naming::Lower(items[i].name), items[i].comment}].push_back(i);
+  for (auto it = byName.begin(); it != byName.end();) {
+    if (it->second.size() < 2) {
+      it = byName.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return byName;
+}
+
+}  // namespace
+
+std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vector<usda::Portion>& portions,
+                            const std::map<std::string, std::string>& overrides, BuildStats& stats) {
+  stats = BuildStats{};
+  stats.foods = foods.size();
+  const auto firstPortions = usda::FirstPortions(portions);
+
+  std::vector<Item> items;
+  items.reserve(foods.size());
+  for (const usda::Food& food : foods) {
+    Item item;
+    item.food = &food;
+    item.description = naming::Analyse(food.longDesc, food.groupCode);
+    const auto portion = firstPortions.find(food.ndbNumber);
+    const usda::Portion* p = portion == firstPortions.end() ? nullptr : &portion->second;
+    if (p == nullptr) ++stats.noPortion;
+    const std::string grams = p == nullptr ? "100" : p->grams;
+    item.grams = usda::FormatThousandths(usda::Thousandths(grams).value_or(0));
+    const bool noSodium = food.sodium.empty();
+    item.comment = usda::PortionComment(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
+    if (noSodium) {
+      item.comment += kNoSodiumNote;
+      ++stats.sodiumMissing;
+    }
+    item.calories = usda::PerPortion(food.kcal.empty() ? "0" : food.kcal, grams, 0).value_or(0);
+    item.sodium = noSodium ? 0 : usda::PerPortion(food.sodium, grams, 0).value_or(0);
+    if (food.cholesterol.empty()) {
+      ++stats.cholesterolMissing;
+    } else {
+      item.cholesterol = usda::PerPortion(food.cholesterol, grams, 0).value_or(0);
+    }
+    item.fat = usda::PerPortion(food.fat.empty() ? "0" : food.fat, grams, 2).value_or(0);
+
+    const std::string& g = food.groupCode;
+    if (g == "0300" || g == "3500") {
+      item.tier = 3;
+    } else if (g == "2100" || g == "3600") {
+      item.tier = 2;
+    } else if (g == "2200" || item.description.branded) {
+      item.tier = 1;
+    }
+    const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), g);
+    item.groupRank = static_cast<int>(rank - kGroupOrder.begin());
+    item.processing = CountProcessingWords(naming::Lower(food.longDesc));
+    items.push_back(std::move(item));
+  }
+
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return std::make_tuple(a.tier, a.groupRank, a.processing, a.food->longDesc.size(), a.food->ndbNumber) <
+           std::make_tuple(b.tier, b.groupRank, b.processing, b.food->longDesc.size(), b.food->ndbNumber);
+  });
+
+  std::set<std::string> usedOverrides;
+  for (Item& item : items) {
+    const auto hand = overrides.find(item.food->ndbNumber);
+    if (hand != overrides.end()) {
+      item.name = hand->second;
+      item.handNamed = true;
+      usedOverrides.insert(hand->first);
+    } else {
+      item.force.assign(item.description.parts.size(), false);
+      item.name = naming::Compose(item.description, item.force);
+    }
+  }
+  for (const auto& [ndb, name] : overrides)
+    if (!usedOverrides.count(ndb)) stats.problems.push_back("override for unknown USDA number " + ndb);
+
+  // Merge exact duplicates, then tell the rest apart.
+  for (int round = 0; round < 12; ++round) {
+    bool changed = false;
+    for (auto& [key, members] : Clashes(items)) {
+      // Exact duplicates: the later ones fold into the first.
+      for (size_t a = 0; a < members.size(); ++a) {
+        Item& first = items[members[a]];
+        if (first.merged) continue;
+        for (size_t b = a + 1; b < members.size(); ++b) {
+          Item& other = items[members[b]];
+          if (other.merged || !SameValues(first, other)) continue;
+          other.merged = true;
+          first.mergedNdb.push_back(other.food->ndbNumber);
+          for (const auto& n : other.mergedNdb) first.mergedNdb.push_back(n);
+          other.mergedNdb.clear();
+          changed = true;
+        }
+      }
+      std::vector<size_t> left;
+      for (size_t m : members)
+        if (!items[m].merged) left.push_back(m);
+      if (left.size() < 2) continue;
+      // The parts that not every food of the clash has.
+      std::map<std::string, size_t> holders;
+      for (size_t m : left) {
+        std::set<std::string> keys;
+        for (const auto& part : items[m].description.parts) keys.insert(part.key);
+        for (const auto& k : keys) ++holders[k];
+      }
+      bool forcedMore = false;
+      for (size_t m : left) {
+        Item& item = items[m];
+        if (item.handNamed) continue;
+        for (size_t i = 0; i < item.description.parts.size(); ++i) {
+          const auto& part = item.description.parts[i];
+          if (holders[part.key] == left.size() || item.force[i]) continue;
+          if (part.weight == 4 && !item.eager) continue;
+          item.force[i] = true;
+          forcedMore = true;
+        }
+      }
+      if (!forcedMore) {
+        bool escalated = false;
+        for (size_t m : left) {
+          if (!items[m].eager) escalated = true;
+          items[m].eager = true;
+        }
+        if (escalated) changed = true;
+        continue;
+      }
+      for (size_t m : left) {
+        Item& item = items[m];
+        if (item.handNamed) continue;
+        const std::string name = naming::Compose(item.description, item.force);
+        if (name != item.name) {
+          item.name = name;
+          item.distinguished = true;
+          changed = true;
+        }
+      }
+    }
+    if (!changed) break;
+  }
+
+  // Whatever still clashes is numbered in record order.
+  for (auto& [key, members] : Clashes(items)) {
+    for (size_t k = 1; k < members.size(); ++k) {
+      Item& item = items[members[k]];
+      const std::string suffix = " (" + std::to_string(k + 1) + ")";
+      std::string base = item.name.substr(0, std::min(item.name.size(), naming::kNameLimit - suffix.size()));
+      while (!base.empty() && (base.back() == ' ' || base.back() == ',')) base.pop_back();
+      item.name = base + suffix;
+      ++stats.numbered;
+    }
+  }
+  for (const auto& [key, members] : Clashes(items))
+    stats.problems.push_back("name still shared: " + std::get<1>(key) + " / " + std::get<2>(key));
+
+  std::vector<Row> rows;
+  for (const Item& item : items) {
+    if (item.merged) {
+      ++stats.merged;
+      continue;
+    }
+    if (item.handNamed) ++stats.handNamed;
+    if (item.distinguished) ++stats.distinguished;
+    Row row;
+    row.ndbNumber = item.food->ndbNumber;
+    row.foodGroup = item.food->group;
+    row.name = item.name;
+    row.comment = item.comment;
+    row.calories = RoundedText(item.calories);
+    row.sodium = RoundedText(item.sodium);
+    row.cholesterol = item.cholesterol < 0 ? "" : RoundedText(item.cholesterol);
+    row.fat = RoundedText(item.fat);
+    row.source = std::string(kSource);
+    row.grams = item.grams;
+    row.usdaDescription = naming::ToAscii(item.food->longDesc);
+    for (const auto& n : item.mergedNdb) row.mergedNdb += (row.mergedNdb.empty() ? "" : " ") + n;
+    row.nameRule = item.handNamed ? "override" : (item.distinguished ? "distinguished" : "rules");
+    rows.push_back(std::move(row));
+  }
+  stats.rows = rows.size();
+  return rows;
+}
+
+}  // namespace foodtable
