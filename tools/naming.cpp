@@ -37,10 +37,6 @@ std::string Squeeze(std::string_view text) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
   std::string word;
@@ -343,7 +339,7 @@ const std::vector<std::string> kBrands = {
     "jackson's", "jimmy dean", "kashi", "keebler", "kellogg", "kellogg's", "kellog's", "kfc", "kraft",
     "kraft foods", "kretschmer", "krusteaz", "la moderna", "la ricura", "lifeway", "little caesars", "loma linda",
     "malt-o-meal", "mars snackfood us", "martha white foods", "mckee baking", "mcdonald's", "mead johnson",
-    "mission", "mission foods", "mom's best", "morningstar farms", "mother's", "murray", "nabisco", "naked juice",
+    "mission", "mission foods", "prego pasta", "mom's best", "morningstar farms", "mother's", "murray", "nabisco", "naked juice",
     "nature's path", "nestle", "newman's own", "ocean spray", "odwalla", "old el paso", "olive garden",
     "on the border", "oscar mayer", "pace", "papa john's", "pbm products", "pepperidge farm", "pepsico quaker",
     "pillsbury", "pizza hut", "planters", "popeyes", "post", "prego", "quaker", "rudi's", "schar", "schiff",
@@ -463,6 +459,7 @@ struct RawPart {
   bool brand = false;
   bool note = false;
   bool last = false;  // said after everything else (origin, cuisine)
+  int follows = -1;   // said right after this part instead of in its place
 };
 
 }  // namespace
@@ -515,7 +512,11 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
       main = Trim(main.substr(length));
       if (!main.empty() && main[0] == '-') main = Trim(main.substr(1));
     }
-    if (!main.empty()) raw.push_back({main});
+    if (!main.empty()) {
+      RawPart plain;
+      plain.text = main;
+      raw.push_back(plain);
+    }
     for (const auto& note : notes) {
       RawPart n;
       n.text = note;
@@ -546,6 +547,25 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
         break;
       }
     }
+  }
+  while (head < raw.size()) {
+    const std::string lower = Lowered(raw[head].text);
+    const size_t next = firstPlain(head + 1);
+    if (next >= raw.size()) break;
+    // A part that only describes ("Sugar free") is not what the food is.
+    if (FindPartRule(lower)) {
+      raw[head].follows = static_cast<int>(next);
+      head = next;
+      continue;
+    }
+    // A product line that the next part says again ("SpaghettiOs,
+    // SpaghettiOs with Meatballs").
+    if (StartsWith(Lowered(raw[next].text), lower)) {
+      raw[head].weight = 5;
+      head = next;
+      continue;
+    }
+    break;
   }
   if (head < raw.size()) {
     const std::string lower = Lowered(raw[head].text);
@@ -632,6 +652,7 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
         static constexpr std::string_view kCuts[] = {"steak", "roast", "chop", "tenderloin", "ribs", "round", "eye"};
         bool cut = false;
         for (auto c : kCuts) cut = cut || lower.find(c) != std::string::npos;
+        cut = cut && lower.find(' ') != std::string::npos;  // "t-bone steak", not "steak" alone
         if (cut) {
           raw[second].weight = 3;
           break;
@@ -651,16 +672,16 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
     }
   }
 
-  int order = 0;
-  for (const RawPart& p : raw) {
-    order += 10;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const RawPart& p = raw[i];
     if (p.weight == 5 || Trim(p.text).empty()) continue;
+    const int order = 10 * static_cast<int>(i + 1);
     Part part;
     part.full = p.text;
     part.brief = p.brief.empty() ? Abbreviate(p.text) : p.brief;
     part.weight = p.weight < 0 ? 2 : p.weight;
     part.order = p.brand ? 2000 + order : (p.last ? 1000 + order : order);
-    if (p.weight == 5) continue;
+    if (p.follows >= 0) part.order = 10 * (p.follows + 1) + 5;
     part.key = Lowered(p.text);
     d.parts.push_back(part);
   }
@@ -673,17 +694,27 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
   return d;
 }
 
-std::string Compose(const Description& description, const std::vector<bool>& force, size_t limit) {
+std::string Compose(const Description& description, const std::vector<int>& marks,
+                    std::vector<std::string>* leftover, size_t limit) {
   const auto& parts = description.parts;
-  auto forced = [&](size_t i) { return i < force.size() && force[i]; };
+  auto mark = [&](size_t i) { return i < marks.size() ? marks[i] : kPlain; };
+  // 0 what the food is; 1 forced state; 2 state; 3 other forced parts;
+  // 4 detail; 5 distinguishing detail; 6 demoted; 7 never.
+  auto rank = [&](size_t i) {
+    const int w = parts[i].weight;
+    if (w == 0) return 0;
+    if (mark(i) == kForced) return w == 1 ? 1 : 3;
+    if (mark(i) == kDemoted) return w == 4 ? 7 : 6;
+    switch (w) {
+      case 1: return 2;
+      case 2: return 4;
+      case 3: return 5;
+      default: return 7;
+    }
+  };
   std::vector<size_t> candidates;
   for (size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].weight < 4 || forced(i)) candidates.push_back(i);
-  auto rank = [&](size_t i) {
-    if (parts[i].weight == 0) return 0;
-    if (forced(i)) return 1;
-    return parts[i].weight + 1;
-  };
+    if (rank(i) < 7) candidates.push_back(i);
   std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
     if (rank(a) != rank(b)) return rank(a) < rank(b);
     return parts[a].order < parts[b].order;
@@ -691,60 +722,81 @@ std::string Compose(const Description& description, const std::vector<bool>& for
 
   struct Chosen {
     size_t index;
-    bool brief;
+    std::string text;
   };
   std::vector<Chosen> chosen;
   auto text = [&](const std::vector<Chosen>& set) {
-    std::vector<Chosen> sorted = set;
+    std::vector<const Chosen*> sorted;
+    for (const auto& c : set) sorted.push_back(&c);
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const Chosen& a, const Chosen& b) { return parts[a.index].order < parts[b.index].order; });
+                     [&](const Chosen* a, const Chosen* b) { return parts[a->index].order < parts[b->index].order; });
     std::string out;
-    for (const auto& c : sorted) {
-      const std::string& t = c.brief ? parts[c.index].brief : parts[c.index].full;
-      if (t.empty()) continue;
+    for (const Chosen* c : sorted) {
+      if (c->text.empty()) continue;
       if (!out.empty()) out += ", ";
-      out += t;
+      out += c->text;
     }
     return out;
   };
+  auto fits = [&](const std::vector<Chosen>& set) { return text(set).size() <= limit; };
 
+  std::vector<size_t> left;
   for (size_t i : candidates) {
+    const Part& part = parts[i];
     std::vector<Chosen> trial = chosen;
-    trial.push_back({i, false});
-    if (text(trial).size() <= limit) {
+    trial.push_back({i, part.full});
+    if (fits(trial)) {
       chosen = trial;
       continue;
     }
-    trial.back().brief = true;
-    if (text(trial).size() <= limit) {
+    trial.back().text = part.brief;
+    if (fits(trial)) {
       chosen = trial;
       continue;
     }
-    // Shorten what is already there, except what the food is.
-    if (rank(i) <= 1) {
-      std::vector<Chosen> shorter = trial;
-      for (auto& c : shorter)
-        if (parts[c.index].weight != 0 || rank(i) == 0) c.brief = true;
-      if (text(shorter).size() <= limit) {
-        chosen = shorter;
+    const bool mustSay = rank(i) <= 3;
+    if (mustSay) {
+      // Shorten what is already there, then cut this part after a word.
+      for (auto& c : trial)
+        if (parts[c.index].weight != 0 || rank(i) == 0) c.text = parts[c.index].brief;
+      if (fits(trial)) {
+        chosen = trial;
+        continue;
+      }
+      std::vector<std::string> words = Words(part.brief);
+      bool done = false;
+      while (words.size() > 1 && !done) {
+        words.pop_back();
+        while (words.size() > 1 && (words.back() == "&" || words.back() == "w/" || words.back() == "with" ||
+                                    words.back() == "and" || words.back() == "of" || words.back() == "or"))
+          words.pop_back();
+        std::string cut = JoinWords(words);
+        while (!cut.empty() && (cut.back() == ',' || cut.back() == '&')) cut.pop_back();
+        trial.back().text = cut;
+        if (fits(trial)) {
+          chosen = trial;
+          done = true;
+        }
+      }
+      if (done) continue;
+      if (rank(i) == 0 && chosen.empty()) {
+        std::string cut = part.brief.substr(0, limit);
+        while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ')) cut.pop_back();
+        chosen.push_back({i, cut});
         continue;
       }
     }
-    if (rank(i) == 0 && chosen.empty()) {
-      // Even the food's own name is too long: keep its first words.
-      std::vector<std::string> words = Words(parts[i].brief);
-      while (words.size() > 1 && JoinWords(words).size() > limit) words.pop_back();
-      std::string cut = JoinWords(words).substr(0, limit);
-      while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ' || cut.back() == '&')) cut.pop_back();
-      return CapitalizeFirst(cut);
-    }
+    if (mark(i) == kForced) left.push_back(i);
   }
-  std::string name = text(chosen);
-  return CapitalizeFirst(name);
+  if (leftover != nullptr) {
+    std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return parts[a].order < parts[b].order; });
+    for (size_t i : left) leftover->push_back(parts[i].brief.empty() ? parts[i].full : parts[i].brief);
+  }
+  return CapitalizeFirst(text(chosen));
 }
 
 std::string MakeName(std::string_view longDesc, std::string_view groupCode) {
-  return Compose(Analyse(longDesc, groupCode), {});
+  return Compose(Analyse(longDesc, groupCode), {}, nullptr);
 }
 
 }  // namespace naming

@@ -39,9 +39,18 @@ struct Description {
 // The parts of a USDA description of the given food group (code "0500").
 Description Analyse(std::string_view longDesc, std::string_view groupCode);
 
-// A name from the parts: weights up to 3, plus the parts marked in `force`
-// (indices into parts), which come before all but weight 0.
-std::string Compose(const Description& description, const std::vector<bool>& force, size_t limit = kNameLimit);
+// How the table builder moves a part when it tells foods apart.
+enum Mark : int { kPlain = 0, kForced = 1, kDemoted = -1 };
+
+// A name from the parts, in this order of preference: weight 0, weight 1
+// (a forced one first), other forced parts, weights 2 and 3, demoted
+// parts. Weight 4 comes in only when forced. A part that does not fit is
+// shortened, and one that must be said is cut after its last word that
+// fits. `marks` may be shorter than the parts (the rest are plain).
+// `leftover` receives the brief forms of forced parts that did not fit, in
+// name order.
+std::string Compose(const Description& description, const std::vector<int>& marks,
+                    std::vector<std::string>* leftover = nullptr, size_t limit = kNameLimit);
 
 // Analyse and Compose with nothing forced.
 std::string MakeName(std::string_view longDesc, std::string_view groupCode);

@@ -83,13 +83,14 @@ namespace {
 struct Item {
   const usda::Food* food = nullptr;
   naming::Description description;
-  std::vector<bool> force;
+  std::vector<int> marks;  // naming::Mark of each part
   bool eager = false;  // also force the usual-case parts
   bool handNamed = false;
   bool distinguished = false;
   bool merged = false;
   std::string name;
-  std::string comment;
+  std::string portion;  // the portion, with the sodium note
+  std::string comment;  // the portion and what did not fit in the name
   std::string grams;
   // Values per portion, in thousandths; cholesterol < 0: not available.
   int64_t calories = 0;
@@ -108,6 +109,15 @@ int CountProcessingWords(const std::string& lower) {
   for (auto word : kProcessingWords)
     if (lower.find(word) != std::string::npos) ++n;
   return n;
+}
+
+// The portion followed by the details that tell the food from others of
+// its name, as many as fit.
+std::string WithDetails(const std::string& portion, const std::vector<std::string>& details) {
+  std::string out = portion;
+  for (const auto& d : details)
+    if (out.size() + 2 + d.size() <= kFoodCommentLength) out += ", " + d;
+  return out;
 }
 
 std::string RoundedText(int64_t thousandths) { return usda::FormatThousandths(thousandths); }
@@ -153,11 +163,12 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     const std::string grams = p == nullptr ? "100" : p->grams;
     item.grams = usda::FormatThousandths(usda::Thousandths(grams).value_or(0));
     const bool noSodium = food.sodium.empty();
-    item.comment = usda::PortionComment(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
+    item.portion = usda::PortionComment(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
     if (noSodium) {
-      item.comment += kNoSodiumNote;
+      item.portion += kNoSodiumNote;
       ++stats.sodiumMissing;
     }
+    item.comment = item.portion;
     item.calories = usda::PerPortion(food.kcal.empty() ? "0" : food.kcal, grams, 0).value_or(0);
     item.sodium = noSodium ? 0 : usda::PerPortion(food.sodium, grams, 0).value_or(0);
     if (food.cholesterol.empty()) {
@@ -194,8 +205,8 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
       item.handNamed = true;
       usedOverrides.insert(hand->first);
     } else {
-      item.force.assign(item.description.parts.size(), false);
-      item.name = naming::Compose(item.description, item.force);
+      item.marks.assign(item.description.parts.size(), naming::kPlain);
+      item.name = naming::Compose(item.description, item.marks);
     }
   }
   for (const auto& [ndb, name] : overrides)
@@ -236,9 +247,14 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
         if (item.handNamed) continue;
         for (size_t i = 0; i < item.description.parts.size(); ++i) {
           const auto& part = item.description.parts[i];
-          if (holders[part.key] == left.size() || item.force[i]) continue;
+          if (item.marks[i] != naming::kPlain || part.weight == 0) continue;
+          if (holders[part.key] == left.size()) {
+            // Said by all of them: it can make room for what is not.
+            item.marks[i] = naming::kDemoted;
+            continue;
+          }
           if (part.weight == 4 && !item.eager) continue;
-          item.force[i] = true;
+          item.marks[i] = naming::kForced;
           forcedMore = true;
         }
       }
@@ -254,9 +270,12 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
       for (size_t m : left) {
         Item& item = items[m];
         if (item.handNamed) continue;
-        const std::string name = naming::Compose(item.description, item.force);
-        if (name != item.name) {
+        std::vector<std::string> leftover;
+        const std::string name = naming::Compose(item.description, item.marks, &leftover);
+        const std::string comment = WithDetails(item.portion, leftover);
+        if (name != item.name || comment != item.comment) {
           item.name = name;
+          item.comment = comment;
           item.distinguished = true;
           changed = true;
         }
@@ -270,7 +289,11 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     for (size_t k = 1; k < members.size(); ++k) {
       Item& item = items[members[k]];
       const std::string suffix = " (" + std::to_string(k + 1) + ")";
-      std::string base = item.name.substr(0, std::min(item.name.size(), naming::kNameLimit - suffix.size()));
+      std::string base = item.name;
+      // Whole parts are left out until the number fits.
+      while (base.size() + suffix.size() > naming::kNameLimit && base.rfind(", ") != std::string::npos)
+        base = base.substr(0, base.rfind(", "));
+      base = base.substr(0, std::min(base.size(), naming::kNameLimit - suffix.size()));
       while (!base.empty() && (base.back() == ' ' || base.back() == ',')) base.pop_back();
       item.name = base + suffix;
       ++stats.numbered;

@@ -40,9 +40,14 @@ int main() {
   Put(7, 2, 0x70, "REVERSE");
   Put(15, 2, 0x01, "UNDER");
   Put(21, 2, 0x0F, "BRIGHT");
+  Put(28, 2, 0x8E, "BLINK");
+  // The bottom corners; the right one is the terminal's last cell, put
+  // straight into video memory (text output there would scroll).
+  Put(1, 25, 0x07, "\xC0");
+  console::VideoMemory()[console::kVideoBytes - 2] = 0xD9;
   Put(1, 3, 0x07,
       "pid " + std::to_string(getpid()) + " mode " + std::to_string(console::VideoMode()) + " date " + TodayText());
-  console::SetWindow(1, 5, console::kColumns, console::kRows);
+  console::SetWindow(1, 5, console::kColumns, console::kRows - 1);
   console::SetTextAttr(0x07);
   int status = 0;
   for (int count = 1;; ++count) {

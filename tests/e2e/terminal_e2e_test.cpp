@@ -147,6 +147,10 @@ TEST_P(TerminalTest, GlyphsAndColoursAreRendered) {
   }
   std::vector<int> reverse = SgrBefore(screen, "REVERSE");
   EXPECT_TRUE(Has(reverse, 30) && Has(reverse, 47)) << "black on grey";
+  EXPECT_TRUE(Has(SgrBefore(screen, "BLINK"), 5)) << "blink bit";
+  auto lines = session_.Lines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[24], "└" + std::string(78, ' ') + "┘");
 }
 
 TEST_P(TerminalTest, NoColorGivesMonochrome) {

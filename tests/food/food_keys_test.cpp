@@ -1,8 +1,6 @@
 #include "food/food_keys.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "core/memory.h"
 #include "core/shared_state.h"
 #include "screen/message_box.h"
+#include "support/file_size_limit.h"
 #include "support/headless_screen.h"
 #include "support/temp_dir.h"
 
@@ -63,27 +62,7 @@ void MakeKeys(size_t keys, size_t postingsPerKey) {
     for (size_t p = 0; p < postingsPerKey; ++p) ASSERT_TRUE(AddRecordKeys(Food("W" + std::to_string(k), record++)));
 }
 
-// Lets writes of files fail past `bytes`, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_ = SIG_DFL;
-};
+using testing_support::FileSizeLimit;
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -109,6 +88,15 @@ class FoodKeysTest : public HeadlessScreenTest {
   void WritePair(const KeyTable& table) const {
     dir_.Write("food.wrd", AsText(EncodeKeyFile(table)));
     dir_.Write("food.idx", AsText(EncodeIndexFile(table)));
+  }
+  KeyTable PairOnDisk() const {
+    const std::string keyBytes = dir_.Read("food.wrd");
+    const std::string indexBytes = dir_.Read("food.idx");
+    KeyTable table;
+    EXPECT_TRUE(DecodeKeyFiles(std::span(reinterpret_cast<const uint8_t*>(keyBytes.data()), keyBytes.size()),
+                               std::span(reinterpret_cast<const uint8_t*>(indexBytes.data()), indexBytes.size()),
+                               kMaxKeyedRecords, table));
+    return table;
   }
   std::vector<std::string> DirectoryNames() const {
     std::vector<std::string> names;
@@ -288,10 +276,10 @@ TEST_F(FoodKeysTest, SaveInOnePieceOrInPiecesAndItsFailures) {
     EXPECT_EQ(messages_, c.messages);
     EXPECT_EQ(saved, c.messages.empty());
     EXPECT_FALSE(messageBox.IsOpen());
-    const KeyTable inMemory = ListAsTable();
-    const KeyTable& expected = saved ? inMemory : old;  // a failed save keeps the old pair
-    EXPECT_EQ(dir_.Read("food.wrd"), AsText(EncodeKeyFile(expected)));
-    EXPECT_EQ(dir_.Read("food.idx"), AsText(EncodeIndexFile(expected)));
+    const KeyTable& expected = saved ? ListAsTable() : old;  // a failed save keeps the old pair
+    EXPECT_EQ(Describe(PairOnDisk()), Describe(expected));
+    EXPECT_TRUE(dir_.Read("food.wrd") == AsText(EncodeKeyFile(expected)));
+    EXPECT_TRUE(dir_.Read("food.idx") == AsText(EncodeIndexFile(expected)));
     if (saved) {
       EXPECT_EQ(dir_.Read("food.wrd").size(), c.keys * kKeyEntrySize);
       EXPECT_EQ(dir_.Read("food.idx").size(), c.keys * c.postingsPerKey * kIndexEntrySize);

@@ -14,6 +14,7 @@
 #include "lists/meal_entry.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
+#include "log/working_date.h"
 #include "screen/commands.h"
 #include "screen/fatal_error.h"
 #include "screen/menu_bar.h"
@@ -78,8 +79,18 @@ void AltXQuit() {
 
 void EnterFoodCommand() { FoodEntry(0, AddMealEntry); }
 
+void ChangeDateCommand() {
+  DayNumber old = workingDate;
+  workingDate = EnterWorkingDate();
+  if (workingDate != old && viewMode == MEALS) {
+    mealsView.Reset();
+    ShowWorkingDayMeals();
+  }
+}
+
 void RegisterCommands() {
   SetCommandHandler(Command::EnterFood, EnterFoodCommand);
+  SetCommandHandler(Command::ChangeDate, ChangeDateCommand);
   SetCommandHandler(Command::ShowMeals, ShowMealsCommand);
   SetCommandHandler(Command::ShowDays, ShowDaysCommand);
   SetCommandHandler(Command::ShowWeeks, ShowWeeksCommand);
@@ -195,8 +206,8 @@ void StartUp() {
   console::SetTextBackground(0);
   CursorOff();
   LoadConfiguration();
-  today = TodayDayNumber();
-  workingDate = today;
+  SetZoomedQuery([] { return CurrentView().IsZoomed(); });
+  CheckStartupDate();
   LoadKeys();
   RegisterCommands();
   mealsView.DrawScreen(false);

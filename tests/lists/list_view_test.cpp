@@ -1,0 +1,183 @@
+#include "lists/list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/format.h"
+#include "core/shared_state.h"
+#include "log/log_lists.h"
+#include "log/totals.h"
+#include "screen/screen.h"
+#include "support/headless_screen.h"
+
+namespace {
+
+class ListViewTest : public HeadlessScreenTest {
+ protected:
+  void SetUp() override {
+    HeadlessScreenTest::SetUp();
+    SetDefaultColors();
+    monoDisplay = false;
+    today = workingDate = DayNumberOfDate(2026, 12, 30);
+    viewMode = MEALS;
+    dataFileName = "]";
+    mealsView.InitView(MEALS);
+    daysView.InitView(DAYS);
+    weeksView.InitView(WEEKS);
+  }
+  void TearDown() override {
+    ClearMealLists();
+    ClearDayList();
+    ClearWeekList();
+    monoDisplay = false;
+    HeadlessScreenTest::TearDown();
+  }
+  static LogRecord* Meal(const char* name, double portions, uint16_t calories, double fat, uint16_t sodium,
+                         uint16_t cholesterol) {
+    LogRecord* meal = NewLogRecord();
+    meal->kind = kMealEntry;
+    meal->meal.foodName.Assign(name);
+    meal->meal.portions = Real6(portions);
+    meal->meal.calories = calories;
+    meal->meal.fat = Real6(fat);
+    meal->meal.sodium = sodium;
+    meal->meal.cholesterol = cholesterol;
+    meal->meal.date = workingDate;
+    EXPECT_TRUE(LinkMealEntry(meal));
+    return meal;
+  }
+  static LogRecord* Totals(LogKind kind, int daysBack, const char* weekday, uint16_t calories, double fat,
+                           uint16_t sodium, uint16_t cholesterol, double weight, bool notAvailable) {
+    LogRecord* entry = NewLogRecord();
+    entry->kind = kind;
+    TotalsFields& t = entry->totals;
+    t.date = today - daysBack;
+    t.dateText.Assign(DayNumberToText(t.date));
+    t.weekdayLabel.Assign(weekday);
+    t.calories = calories;
+    t.fat = Real6(fat);
+    t.sodium = sodium;
+    t.cholesterol = cholesterol;
+    t.weight = Real6(weight);
+    t.notAvailable = notAvailable ? 1 : 0;
+    if (kind == kDayEntry) InsertDayEntry(entry);
+    return entry;
+  }
+};
+
+TEST_F(ListViewTest, MealLines) {
+  Meal("Apples, raw", 1.0, 65, 0.2, 1, 0);
+  Meal("Water, tap", 2.0, 0, 0.0, 10, kNotAvailable);
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[0]);
+  EXPECT_EQ(Row(11), " ║  1.0 Apples, raw                  65      0     2.8 %      1       0       ║ ");
+  EXPECT_EQ(Row(12), " ║  2.0 Water, tap                    0      0     0.0 %     10      NA       ║ ");
+  EXPECT_EQ(Row(13), " ║                                                                            ║ ");
+  EXPECT_EQ(Attr(3, 11), colorLists);
+  EXPECT_EQ(mealsView.count, 2);
+  EXPECT_EQ(Row(25), "   Total:                            65      0     2.8 %     11       0*        ");
+}
+
+TEST_F(ListViewTest, FourteenMealsScrollAsTheyPassRow23) {
+  char name[16];
+  for (int i = 1; i <= 13; ++i) {
+    std::snprintf(name, sizeof name, "Meal %02d", i);
+    Meal(name, 1.0, 100, 1.0, 1, 1);
+  }
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[0]);
+  EXPECT_EQ(Text(11, 9, 15), "Meal 01");
+  EXPECT_EQ(Text(23, 9, 15), "Meal 13");
+  EXPECT_EQ(mealsView.curRow, 13);
+  EXPECT_EQ(Row(24), " ╚════════════════════════════════════════════════════════════════════════════╝ ");
+
+  LogRecord* last = Meal("Meal 14", 1.0, 100, 1.0, 1, 1);
+  mealsView.AppendLine(last);
+  EXPECT_EQ(Text(11, 9, 15), "Meal 02");
+  EXPECT_EQ(Text(22, 9, 15), "Meal 13");
+  EXPECT_EQ(Text(23, 9, 15), "Meal 14");
+  EXPECT_EQ(Attr(40, 23), colorLists);
+  EXPECT_EQ(Row(24), " ╚════════════════════════════════════════════════════════════════════════════╝ ");
+  EXPECT_EQ(Text(10, 2, 11), "╔══ MEALS ");
+  EXPECT_EQ(mealsView.count, 14);
+  EXPECT_EQ(mealsView.FirstShownLine()->meal.foodName.View(), "Meal 02");
+}
+
+TEST_F(ListViewTest, DayAndWeekLines) {
+  Totals(kDayEntry, 1, "T ", 0, 5, 0, kNotAvailable, 0.0, false);
+  Totals(kDayEntry, 0, "W ", 1850, 62, 2300, 250, 80.5, true);
+  viewMode = DAYS;
+  daysView.DrawScreen(false);
+  daysView.ShowList(&dayList);
+  EXPECT_EQ(Row(9), "     Date               Calories   Fat    %      Sodium  Cholesterol   Weight   ");
+  EXPECT_EQ(Text(10, 2, 10), "╔══ DAYS ");
+  EXPECT_EQ(Row(11), " ║  12-29-26   T             0       5    0.0%        0        NA             ║ ");
+  EXPECT_EQ(Row(12), " ║  12-30-26   W         1,850      62   30.2%    2,300       250*       80.5 ║ ");
+  // The averages leave the latest day's nutrients out.
+  EXPECT_EQ(Text(25, 1, 14), "      Average:");
+
+  LogRecord* week = Totals(kWeekEntry, 0, "", 2000, 70, 3400, 300, 79.0, false);
+  week->totals.dayCount = 7;
+  week->totals.percent = Real6(31.5);
+  AppendWeekEntry(week);
+  viewMode = WEEKS;
+  weeksView.DrawScreen(false);
+  weeksView.ShowList(&weekList);
+  EXPECT_EQ(Row(9), "     Period ending      Calories   Fat    %      Sodium  Cholesterol   Weight   ");
+  EXPECT_EQ(Row(11), " ║  7   12-30-26         2,000      70   31.5%    3,400       300        79.0 ║ ");
+  EXPECT_EQ(Row(25), std::string(80, ' '));
+}
+
+TEST_F(ListViewTest, ZoomedScreenAndToggle) {
+  Meal("Egg, whole, boiled", 2.0, 155, 10.6, 124, 373);
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[0]);
+  mealsView.ToggleZoom();
+  EXPECT_TRUE(mealsView.IsZoomed());
+  EXPECT_EQ(mealsView.rows, 20);
+  EXPECT_EQ(Text(1, 1, 10), "   F10-Men");
+  EXPECT_EQ(Row(2), "     Food                      Calories    Fat      %    Sodium   Cholesterol   ");
+  EXPECT_EQ(Text(3, 2, 11), "╔══ MEALS ");
+  EXPECT_EQ(Text(4, 9, 26), "Egg, whole, boiled");
+  EXPECT_EQ(Text(25, 1, 9), "   Total:");
+  mealsView.ToggleZoom();
+  EXPECT_EQ(Text(4, 62, 78), "║  Zelvora      ║");
+  EXPECT_EQ(Text(11, 9, 26), "Egg, whole, boiled");
+}
+
+TEST_F(ListViewTest, EmptyListsAndUnboundViews) {
+  weeksView.DrawScreen(false);
+  viewMode = WEEKS;
+  weeksView.ShowList(&weekList);
+  EXPECT_EQ(weeksView.count, 0);
+  EXPECT_EQ(Row(25), std::string(80, ' '));
+  EXPECT_EQ(Attr(1, 25), colorBackground);
+  daysView.ToggleZoom();  // no list bound: only the screen is drawn
+  EXPECT_EQ(daysView.head, nullptr);
+}
+
+TEST_F(ListViewTest, MealsAreOnlyDrawnInTheMealsView) {
+  Meal("Bread, white", 1.0, 67, 0.8, 130, 0);
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[0]);
+  viewMode = DAYS;
+  daysView.DrawScreen(false);
+  ScreenImage before = Screen();
+  mealsView.AppendLine(Meal("Butter, salted", 1.0, 102, 11.5, 91, 31));
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(mealsView.count, 2);
+  EXPECT_EQ(mealsView.curRow, 2);
+}
+
+TEST_F(ListViewTest, FrameAttribute) {
+  mealsView.DrawScreen(false);
+  EXPECT_EQ(Attr(2, 10), 0x74);  // red on light grey with the default colours
+  monoDisplay = true;
+  SetMonochromeColors();
+  mealsView.DrawScreen(false);
+  EXPECT_EQ(Attr(2, 10), kMonoNormal);
+  EXPECT_EQ(Attr(5, 10), kMonoNormal);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "log/totals.h"
+
+#include <gtest/gtest.h>
+
+#include "core/format.h"
+#include "core/os.h"
+#include "core/shared_state.h"
+#include "log/log_lists.h"
+#include "support/headless_screen.h"
+
+namespace {
+
+class TotalsTest : public HeadlessScreenTest {
+ protected:
+  void SetUp() override {
+    HeadlessScreenTest::SetUp();
+    SetDefaultColors();
+    today = workingDate = DayNumberOfDate(2026, 12, 30);
+  }
+  void TearDown() override {
+    ClearMealLists();
+    ClearDayList();
+    HeadlessScreenTest::TearDown();
+  }
+  static LogRecord* Meal(uint16_t calories, double fat, uint16_t sodium, uint16_t cholesterol) {
+    LogRecord* meal = NewLogRecord();
+    meal->kind = kMealEntry;
+    meal->meal.calories = calories;
+    meal->meal.fat = Real6(fat);
+    meal->meal.sodium = sodium;
+    meal->meal.cholesterol = cholesterol;
+    meal->meal.date = workingDate;
+    meal->meal.portions = Real6(1);
+    EXPECT_TRUE(LinkMealEntry(meal));
+    return meal;
+  }
+  static LogRecord* Day(int daysBack, uint16_t calories, double fat, uint16_t sodium, uint16_t cholesterol,
+                        double weight, bool notAvailable = false) {
+    LogRecord* day = NewLogRecord();
+    day->kind = kDayEntry;
+    day->totals.date = today - daysBack;
+    day->totals.dateText.Assign(DayNumberToText(today - daysBack));
+    day->totals.calories = calories;
+    day->totals.fat = Real6(fat);
+    day->totals.sodium = sodium;
+    day->totals.cholesterol = cholesterol;
+    day->totals.weight = Real6(weight);
+    day->totals.notAvailable = notAvailable ? 1 : 0;
+    InsertDayEntry(day);
+    return day;
+  }
+};
+
+TEST_F(TotalsTest, TotalsLineOfADay) {
+  Meal(1000, 40, 1200, 150);
+  Meal(850, 22, 1100, 100);
+  ComputeDayTotals(mealLists[0]);
+  ShowTotalsLine();
+  EXPECT_EQ(Row(25),
+            "   Total:                         1,850     62    30.2 %  2,300     250         ");
+  EXPECT_EQ(Attr(1, 25), colorBackground);
+
+  Meal(10, 0, 5, kNotAvailable);  // no cholesterol value: a star, nothing added
+  ComputeDayTotals(mealLists[0]);
+  ShowTotalsLine();
+  EXPECT_EQ(Text(25, 32, 80), "   1,860     62    30.0 %  2,305     250*        ");
+  EXPECT_EQ(FatPercent(Real6(5), 0), Real6());
+}
+
+TEST_F(TotalsTest, AddingOneMealAgreesWithComputingAll) {
+  ComputeDayTotals(mealLists[0]);
+  LogRecord* meal = Meal(65535, 1.5, 65535, 9999);
+  AddMealToTotals(*meal);
+  EXPECT_EQ(dayTotals.calories, 65535);
+  AddMealToTotals(*Meal(1, 0, 1, 1));  // 16-bit sums wrap like the stored fields
+  EXPECT_EQ(dayTotals.calories, 0);
+  DayTotals added = dayTotals;
+  ComputeDayTotals(mealLists[0]);
+  EXPECT_EQ(dayTotals.calories, added.calories);
+  EXPECT_EQ(dayTotals.cholesterol, added.cholesterol);
+}
+
+TEST_F(TotalsTest, AveragesLeaveTheLastDaysNutrientsOut) {
+  ComputeDayAverages();
+  EXPECT_EQ(dayAverages.calories, Real6());
+
+  Day(2, 2000, 60, 3000, 300, 80.0);
+  ComputeDayAverages();  // one day: zeros and its weight
+  EXPECT_EQ(dayAverages.calories, Real6());
+  EXPECT_EQ(dayAverages.weight, Real6(80.0));
+  ShowAveragesLine();
+  EXPECT_EQ(Row(25),
+            "      Average:               0       0    0.0%         0        0        80.0   ");
+
+  Day(1, 1000, 40, 1000, kNotAvailable, 0.0, true);
+  Day(0, 5000, 500, 9000, 900, 79.0);
+  ComputeDayAverages();
+  EXPECT_EQ(dayAverages.calories, Real6(1500));
+  EXPECT_EQ(dayAverages.fat, Real6(50));
+  EXPECT_EQ(dayAverages.sodium, Real6(2000));
+  EXPECT_EQ(dayAverages.cholesterol, Real6(150));  // the NA day adds nothing but still divides
+  EXPECT_EQ(dayAverages.weight, Real6(79.5));        // a weight of 0 is no weight
+  EXPECT_TRUE(dayAverages.notAvailable);
+  ShowAveragesLine();
+  EXPECT_EQ(Row(25),
+            "      Average:           1,500      50   30.0%     2,000      150*       79.5   ");
+}
+
+TEST_F(TotalsTest, NegativeWeightsTakeNoPartInTheAverage) {
+  Day(1, 0, 0, 0, 0, -3.0);
+  Day(0, 0, 0, 0, 0, 70.0);
+  ComputeDayAverages();
+  EXPECT_EQ(dayAverages.weight, Real6(70.0));
+}
+
+TEST_F(TotalsTest, WeekEntries) {
+  struct Case {
+    const char* what;
+    int days;
+    uint16_t calories, sodium;
+    uint16_t lastCalories;
+    uint16_t expectedCalories, expectedSodium;
+  };
+  const Case cases[] = {
+      {"7 days, 14,000 kcal", 7, 2000, 100, 2000, 2000, 100},
+      {"7 days, 14,006 kcal", 7, 2000, 100, 2006, 2000, 100},
+      {"20 days at 3,400 mg sodium", 20, 1000, 3400, 1000, 1000, 3400},
+      {"27 days at 2,500 kcal", 27, 2500, 0, 2500, 2500, 0},
+      {"one day", 1, 1234, 567, 1234, 1234, 567},
+  };
+  for (const auto& c : cases) {
+    ClearDayList();
+    for (int i = c.days - 1; i >= 1; --i) Day(i, c.calories, 10, c.sodium, 100, i % 2 ? 80.0 : 0.0);
+    Day(0, c.lastCalories, 10, c.sodium, kNotAvailable, 0.0, true);
+    LogRecord* week = MakeWeekEntry(*dayList.next, *dayList.prev);
+    ASSERT_NE(week, nullptr) << c.what;
+    EXPECT_EQ(week->kind, kWeekEntry);
+    EXPECT_EQ(week->totals.calories, c.expectedCalories) << c.what;
+    EXPECT_EQ(week->totals.sodium, c.expectedSodium) << c.what;
+    EXPECT_EQ(week->totals.dayCount, c.days) << c.what;
+    EXPECT_EQ(week->totals.date, today) << c.what;
+    EXPECT_EQ(week->totals.notAvailable, 1) << c.what;
+    EXPECT_EQ(week->totals.fat, Real6(10)) << c.what;
+    EXPECT_EQ(week->totals.weight, c.days > 1 ? Real6(80.0) : Real6()) << c.what;
+    EXPECT_EQ(week->totals.percent, FatPercent(Real6(10), week->totals.calories)) << c.what;
+    FreeLogRecord(week);
+  }
+}
+
+TEST_F(TotalsTest, AWeekHoldsAtMost255Days) {
+  for (int i = 255; i >= 0; --i) Day(i, 100, 1, 1, 1, 0);
+  keys().Script(console::CharKey(' '));
+  EXPECT_EQ(MakeWeekEntry(*dayList.next, *dayList.prev), nullptr);
+  EXPECT_EQ(keys().ScriptLeft(), 0u);  // the refusal was shown and a key read
+  LogRecord* week = MakeWeekEntry(*dayList.next->next, *dayList.prev);
+  ASSERT_NE(week, nullptr);
+  EXPECT_EQ(week->totals.dayCount, 255);
+  FreeLogRecord(week);
+}
+
+TEST_F(TotalsTest, UpdateDayEntryMakesOrRefreshesTheWorkingDay) {
+  UpdateDayEntry();  // no meals: a day of zeros
+  ASSERT_EQ(CountEntries(dayList), 1);
+  LogRecord* day = dayList.next;
+  EXPECT_EQ(day->totals.calories, 0);
+  EXPECT_EQ(day->totals.dateText.View(), "12-30-26");
+  EXPECT_EQ(day->totals.weekdayLabel.View(), "W ");
+  day->totals.weight = Real6(81.5);
+  Meal(1850, 62, 10, kNotAvailable);
+  UpdateDayEntry();
+  ASSERT_EQ(CountEntries(dayList), 1);
+  EXPECT_EQ(day->totals.calories, 1850);
+  EXPECT_EQ(day->totals.notAvailable, 1);
+  EXPECT_EQ(day->totals.weight, Real6(81.5));
+  EXPECT_EQ(day->totals.percent, FatPercent(Real6(62), 1850));
+}
+
+}  // namespace
