@@ -236,6 +236,9 @@ constexpr PartRule kPartRules[] = {
     {"australian", "Australian", "Aus.", 3},
     {"pasteurized", "pasteurized", "past.", 3},
     {"with ara and dha", "+ARA & DHA", "+ARA/DHA", 3},
+    {"with added solution", "+solution", "", 3},
+    {"lip-on", "lip-on", "", 3},
+    {"lip off", "lip off", "", 3},
     {"with iron", "with iron", "w/ iron", 3},
     {"low iron", "low iron", "", 3},
     // Detail.
@@ -268,6 +271,7 @@ constexpr PartRule kPartRules[] = {
     {"ready-to-feed", "ready-to-feed", "RTF", 1},
     {"liquid concentrate", "liquid conc.", "", 1},
     {"powder", "powder", "", 1},
+    {"carbonated", "carbonated", "", 2},
 };
 
 // Where the first word says how the food is prepared or kept.
@@ -347,6 +351,11 @@ const std::vector<std::string> kBrands = {
     "taco bell", "the coca-cola company", "udi's", "unilever", "van's", "vitasoy usa", "wend'ys", "wendy's",
     "worthington", "m&m mars", "hormel", "healthy choice", "gardenburger", "lipton", "stove top", "uncle ben's",
     "uncle bens", "kraft breakstone's", "kraft breakstone's free", "pepsico", "nfsmi"};
+
+// Words that cannot end a part that was cut short.
+const std::set<std::string> kDanglingWords = {"&",  "w/",    "w/o",  "with", "without", "and", "of",  "or",
+                                              "in", "from",  "for",  "to",   "added",   "the", "a",   "made",
+                                              "on", "style", "type", "plus", "+",       "by",  "lip", "no"};
 
 // Words shortened when a part is shown briefly.
 const std::map<std::string, std::string> kAbbreviations = {
@@ -763,13 +772,15 @@ std::string Compose(const Description& description, const std::vector<int>& mark
         chosen = trial;
         continue;
       }
+      // A cut part keeps at least two words, or one when it is the first
+      // part of the name, and never ends on a word that needs the next.
       std::vector<std::string> words = Words(part.brief);
+      const size_t keep = chosen.empty() ? 1 : 2;
       bool done = false;
-      while (words.size() > 1 && !done) {
+      while (words.size() > keep && !done) {
         words.pop_back();
-        while (words.size() > 1 && (words.back() == "&" || words.back() == "w/" || words.back() == "with" ||
-                                    words.back() == "and" || words.back() == "of" || words.back() == "or"))
-          words.pop_back();
+        while (words.size() > keep && kDanglingWords.count(Lowered(words.back()))) words.pop_back();
+        if (kDanglingWords.count(Lowered(words.back()))) break;
         std::string cut = JoinWords(words);
         while (!cut.empty() && (cut.back() == ',' || cut.back() == '&')) cut.pop_back();
         trial.back().text = cut;

@@ -13,17 +13,17 @@ const std::vector<std::string_view> kGroupOrder = {
     "0900",  // Fruits and Fruit Juices
     "1100",  // Vegetables and Vegetable Products
     "0100",  // Dairy and Egg Products
-    "1800",  // Baked Products
     "0500",  // Poultry Products
     "1300",  // Beef Products
     "1000",  // Pork Products
     "1500",  // Finfish and Shellfish Products
     "2000",  // Cereal Grains and Pasta
+    "0800",  // Breakfast Cereals
     "1600",  // Legumes and Legume Products
     "1200",  // Nut and Seed Products
     "0400",  // Fats and Oils
     "1400",  // Beverages
-    "0800",  // Breakfast Cereals
+    "1800",  // Baked Products
     "0700",  // Sausages and Luncheon Meats
     "1700",  // Lamb, Veal, and Game Products
     "0600",  // Soups, Sauces, and Gravies
@@ -48,7 +48,7 @@ const std::vector<std::string_view> kProcessingWords = {
     "salted",     "with salt",  "fried",      "breaded",     "microwaved",   "buffalo",    "emu",
     "ostrich",    "wild",       "raw, frozen", "hydrogenated", "by-products", "organic",   "gluten",
     "sugar free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
-    "heavy syrup", "light syrup", "water pack", "extra"};
+    "heavy syrup", "light syrup", "water pack", "extra", "dried"};
 
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
   names.clear();
@@ -89,7 +89,7 @@ struct Item {
   bool distinguished = false;
   bool merged = false;
   std::string name;
-  std::string portion;  // the portion, with the sodium note
+  std::vector<std::string> portions;  // forms of the portion, with the sodium note
   std::string comment;  // the portion and what did not fit in the name
   std::string grams;
   // Values per portion, in thousandths; cholesterol < 0: not available.
@@ -112,12 +112,27 @@ int CountProcessingWords(const std::string& lower) {
 }
 
 // The portion followed by the details that tell the food from others of
-// its name, as many as fit.
-std::string WithDetails(const std::string& portion, const std::vector<std::string>& details) {
-  std::string out = portion;
-  for (const auto& d : details)
-    if (out.size() + 2 + d.size() <= kFoodCommentLength) out += ", " + d;
-  return out;
+// its name: the longest form of the portion that leaves room for all of
+// them, else the form that leaves room for the most.
+std::string WithDetails(const std::vector<std::string>& portions, const std::vector<std::string>& details) {
+  std::string best;
+  size_t bestCount = 0;
+  for (const auto& form : portions) {
+    std::string out = form;
+    size_t count = 0;
+    for (const auto& d : details) {
+      if (out.size() + 2 + d.size() <= kFoodCommentLength) {
+        out += ", " + d;
+        ++count;
+      }
+    }
+    if (count == details.size()) return out;
+    if (best.empty() || count > bestCount) {
+      best = out;
+      bestCount = count;
+    }
+  }
+  return best;
 }
 
 std::string RoundedText(int64_t thousandths) { return usda::FormatThousandths(thousandths); }
@@ -163,12 +178,12 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     const std::string grams = p == nullptr ? "100" : p->grams;
     item.grams = usda::FormatThousandths(usda::Thousandths(grams).value_or(0));
     const bool noSodium = food.sodium.empty();
-    item.portion = usda::PortionComment(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
+    item.portions = usda::PortionForms(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
     if (noSodium) {
-      item.portion += kNoSodiumNote;
+      for (auto& form : item.portions) form += kNoSodiumNote;
       ++stats.sodiumMissing;
     }
-    item.comment = item.portion;
+    item.comment = item.portions.front();
     item.calories = usda::PerPortion(food.kcal.empty() ? "0" : food.kcal, grams, 0).value_or(0);
     item.sodium = noSodium ? 0 : usda::PerPortion(food.sodium, grams, 0).value_or(0);
     if (food.cholesterol.empty()) {
@@ -249,6 +264,7 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
           const auto& part = item.description.parts[i];
           if (item.marks[i] != naming::kPlain || part.weight == 0) continue;
           if (holders[part.key] == left.size()) {
+            if (part.weight == 1) continue;  // how it is cooked always stays
             // Said by all of them: it can make room for what is not.
             item.marks[i] = naming::kDemoted;
             continue;
@@ -272,7 +288,7 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
         if (item.handNamed) continue;
         std::vector<std::string> leftover;
         const std::string name = naming::Compose(item.description, item.marks, &leftover);
-        const std::string comment = WithDetails(item.portion, leftover);
+        const std::string comment = WithDetails(item.portions, leftover);
         if (name != item.name || comment != item.comment) {
           item.name = name;
           item.comment = comment;
@@ -290,9 +306,10 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
       Item& item = items[members[k]];
       const std::string suffix = " (" + std::to_string(k + 1) + ")";
       std::string base = item.name;
-      // Whole parts are left out until the number fits.
-      while (base.size() + suffix.size() > naming::kNameLimit && base.rfind(", ") != std::string::npos)
-        base = base.substr(0, base.rfind(", "));
+      if (!item.handNamed) {
+        std::vector<std::string> leftover;
+        base = naming::Compose(item.description, item.marks, &leftover, naming::kNameLimit - suffix.size());
+      }
       base = base.substr(0, std::min(base.size(), naming::kNameLimit - suffix.size()));
       while (!base.empty() && (base.back() == ' ' || base.back() == ',')) base.pop_back();
       item.name = base + suffix;

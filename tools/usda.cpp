@@ -1,5 +1,6 @@
 #include "usda.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "csv.h"
@@ -210,8 +211,8 @@ std::string FormatAmount(std::string_view amount) {
   return out;
 }
 
-std::string PortionComment(const Portion* portion, size_t limit) {
-  if (portion == nullptr) return "100 g";
+std::vector<std::string> PortionForms(const Portion* portion, size_t limit) {
+  if (portion == nullptr) return {"100 g"};
   const auto g = Thousandths(portion->grams);
   // Grams to one decimal, as USDA weighs portions.
   const std::string grams = FormatThousandths(g ? (*g + 50) / 100 * 100 : 0) + " g";
@@ -223,15 +224,19 @@ std::string PortionComment(const Portion* portion, size_t limit) {
   measures.push_back(cut);
   while (cut.find(' ') != std::string::npos) {
     cut = Trim(cut.substr(0, cut.rfind(' ')));
-    if (!cut.empty() && cut.back() == ',') cut.pop_back();
+    while (!cut.empty() && (cut.back() == ',' || cut.back() == '-')) cut.pop_back();
     measures.push_back(cut);
   }
+  std::vector<std::string> forms;
   for (const std::string& m : measures) {
     if (m.empty()) continue;
     std::string text = amount + " " + m + " (" + grams + ")";
-    if (text.size() <= limit) return text;
+    if (text.size() <= limit && std::find(forms.begin(), forms.end(), text) == forms.end()) forms.push_back(text);
   }
-  return grams;
+  forms.push_back(grams);
+  return forms;
 }
+
+std::string PortionComment(const Portion* portion, size_t limit) { return PortionForms(portion, limit).front(); }
 
 }  // namespace usda

@@ -55,5 +55,8 @@ std::string FormatAmount(std::string_view amount);
 // part after its first comma, then words from its end; "91 g" when nothing
 // of the measure fits. Without a portion: "100 g".
 std::string PortionComment(const Portion* portion, size_t limit);
+// Every form PortionComment tries that fits, longest measure first, ending
+// with the weight alone.
+std::vector<std::string> PortionForms(const Portion* portion, size_t limit);
 
 }  // namespace usda

@@ -137,7 +137,9 @@ class TerminalBackend final : public Backend {
   int cursorVisibility_ = -1;
   std::array<short, 16 * 8> pairs_{};
   short nextPair_ = 1;
-  keymap::KeyDecoder decoder_;
+  // ncurses has already waited the escape delay for what follows an Esc,
+  // and holds it ready: the decoder need not wait that long again.
+  keymap::KeyDecoder decoder_{10};
   std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
 };
 

@@ -86,11 +86,21 @@ struct KeyFilePair {
   os::RecordFile index;
 };
 
-[[noreturn]] void StopLoading(KeyFilePair& files, std::string_view message, int status) {
+// Why a load stopped; each ends the program with its message.
+enum LoadOutcome { kLoaded, kCannotOpenFiles, kDamagedFiles, kNoMemory };
+
+// Called only once every buffer is given back.
+[[noreturn]] void StopLoading(KeyFilePair& files, LoadOutcome outcome) {
   FreeKeys();
   os::Close(files.keys);
   os::Close(files.index);
-  FatalErrorWithStatus(message, status);
+  switch (outcome) {
+    case kCannotOpenFiles: FatalError(kCannotOpen);
+    case kNoMemory: FatalErrorWithStatus(kOutOfMemory, 1);
+    case kLoaded:
+    case kDamagedFiles: break;
+  }
+  FatalError(kKeyFileError);
 }
 
 // Bytes read into `buffer`; a read stops early at the end of the file.
@@ -112,20 +122,21 @@ bool AppendKeys(std::span<const uint8_t> bytes) {
   return true;
 }
 
-void LoadKeyEntries(KeyFilePair& files, uint64_t fileBytes) {
+LoadOutcome LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
   const size_t bytes = static_cast<size_t>(fileBytes);
   // One buffer when the nodes still find room beside it, else two halves.
   const bool onePiece = memory::FreeMemory() / 2 >= bytes;
-  if (!onePiece && memory::LargestBlock() <= bytes) StopLoading(files, kOutOfMemory, 1);
+  if (!onePiece && memory::LargestBlock() <= bytes) return kNoMemory;
   const size_t firstPart = onePiece ? bytes : bytes / 2 / kKeyEntrySize * kKeyEntrySize;
   const size_t secondPart = bytes - firstPart;
   Buffer buffer(std::max(firstPart, secondPart));
-  if (!buffer.Ok()) StopLoading(files, kOutOfMemory, 1);
+  if (!buffer.Ok()) return kNoMemory;
   for (size_t part : {firstPart, secondPart}) {
     size_t got = 0;
-    if (!ReadBytes(files.keys, buffer.First(part), got)) StopLoading(files, kKeyFileError, 0);
-    if (!AppendKeys(buffer.First(got))) StopLoading(files, kOutOfMemory, 1);
+    if (!ReadBytes(file, buffer.First(part), got)) return kDamagedFiles;
+    if (!AppendKeys(buffer.First(got))) return kNoMemory;
   }
+  return kLoaded;
 }
 
 // Follows the chains in file order, the current key moving on after each
@@ -134,12 +145,11 @@ class PostingLoader {
  public:
   explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount), current_(keyList.next) {}
 
-  enum Outcome { kTaken, kDamaged, kNoMemory };
-  Outcome Take(std::span<const uint8_t> bytes) {
+  LoadOutcome Take(std::span<const uint8_t> bytes) {
     for (size_t entry = 0; entry < bytes.size() / kIndexEntrySize; ++entry) {
       const IndexEntry read = DecodeIndexEntry(IndexEntryAt(bytes, entry));
       size_t keyIndex = 0;
-      if (!tracker_.Take(read, keyIndex)) return kDamaged;
+      if (!tracker_.Take(read, keyIndex)) return kDamagedFiles;
       if (keyIndex != currentIndex_) {
         current_ = current_->next;
         currentIndex_ = keyIndex;
@@ -154,7 +164,7 @@ class PostingLoader {
         tail_->next = posting;
       tail_ = posting;
     }
-    return kTaken;
+    return kLoaded;
   }
   bool Complete() const { return tracker_.AllKeysFilled(); }
 
@@ -165,24 +175,21 @@ class PostingLoader {
   Posting* tail_ = nullptr;
 };
 
-void LoadPostings(KeyFilePair& files, uint64_t fileBytes, uint32_t recordCount) {
+LoadOutcome LoadPostings(os::RecordFile& file, uint64_t fileBytes, uint32_t recordCount) {
   const size_t bytes = static_cast<size_t>(fileBytes);
   const bool onePiece = memory::FreeMemory() / 2 >= bytes;
-  if (!onePiece && memory::LargestBlock() <= kIndexBlockBytes) StopLoading(files, kOutOfMemory, 1);
+  if (!onePiece && memory::LargestBlock() <= kIndexBlockBytes) return kNoMemory;
   Buffer buffer(onePiece ? bytes : kIndexBlockBytes);
-  if (!buffer.Ok()) StopLoading(files, kOutOfMemory, 1);
+  if (!buffer.Ok()) return kNoMemory;
   PostingLoader loader(recordCount);
   for (;;) {
     size_t got = 0;
-    if (!ReadBytes(files.index, buffer.Span(), got)) StopLoading(files, kKeyFileError, 0);
-    switch (loader.Take(buffer.First(got))) {
-      case PostingLoader::kTaken: break;
-      case PostingLoader::kDamaged: StopLoading(files, kKeyFileError, 0);
-      case PostingLoader::kNoMemory: StopLoading(files, kOutOfMemory, 1);
-    }
+    if (!ReadBytes(file, buffer.Span(), got)) return kDamagedFiles;
+    const LoadOutcome taken = loader.Take(buffer.First(got));
+    if (taken != kLoaded) return taken;
     if (onePiece || got < buffer.Span().size()) break;
   }
-  if (!loader.Complete()) StopLoading(files, kKeyFileError, 0);
+  return loader.Complete() ? kLoaded : kDamagedFiles;
 }
 
 // --- Saving --------------------------------------------------------------
@@ -309,15 +316,16 @@ void LoadKeys(uint32_t recordCount) {
   KeyFilePair files;
   os::NameFile(files.keys, kKeyFileName);
   os::NameFile(files.index, kIndexFileName);
-  if (os::OpenExisting(files.keys, 1) != os::kOk) StopLoading(files, kCannotOpen, 0);
+  if (os::OpenExisting(files.keys, 1) != os::kOk) StopLoading(files, kCannotOpenFiles);
   uint64_t keyBytes = 0;
-  if (os::SizeInBytes(files.keys, keyBytes) != os::kOk) StopLoading(files, kKeyFileError, 0);
+  if (os::SizeInBytes(files.keys, keyBytes) != os::kOk) StopLoading(files, kDamagedFiles);
   if (keyBytes != 0) {
-    if (os::OpenExisting(files.index, 1) != os::kOk) StopLoading(files, kCannotOpen, 0);
+    if (os::OpenExisting(files.index, 1) != os::kOk) StopLoading(files, kCannotOpenFiles);
     uint64_t indexBytes = 0;
-    if (os::SizeInBytes(files.index, indexBytes) != os::kOk) StopLoading(files, kKeyFileError, 0);
-    LoadKeyEntries(files, keyBytes);
-    LoadPostings(files, indexBytes, recordCount);
+    if (os::SizeInBytes(files.index, indexBytes) != os::kOk) StopLoading(files, kDamagedFiles);
+    LoadOutcome outcome = LoadKeyEntries(files.keys, keyBytes);
+    if (outcome == kLoaded) outcome = LoadPostings(files.index, indexBytes, recordCount);
+    if (outcome != kLoaded) StopLoading(files, outcome);
   }
   os::Close(files.keys);
   os::Close(files.index);

@@ -104,7 +104,7 @@ TEST_P(TerminalTest, NamedKeysArriveAsPcCodes) {
       {"End", "0:79"},   {"PPage", "0:73"},  {"NPage", "0:81"},      {"Up", "0:72"},
       {"Down", "0:80"},  {"Left", "0:75"},   {"Right", "0:77"},      {"C-Left", "0:115"},
       {"C-Right", "0:116"}, {"S-F1", "0:84"}, {"BSpace", "8"},       {"Enter", "13"},
-      {"Tab", "9"},      {"a", "97"},        {"Escape", "27"},
+      {"Tab", "9"},      {"a", "97"},        {"M-O", "0:24"},        {"Escape", "27"},
   };
   for (const Case& c : kCases)
     ExpectKey([&] { session_.SendKeys({c.tmuxKey}); }, c.code, c.tmuxKey);
