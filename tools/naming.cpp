@@ -228,6 +228,8 @@ constexpr PartRule kPartRules[] = {
     {"salt added", "salted", "", 3},
     {"no salt added", "no salt", "", 3},
     {"low sodium", "low sodium", "low Na", 3},
+    {"low-sodium", "low sodium", "low Na", 3},
+    {"reduced-sodium", "less sodium", "less Na", 3},
     {"reduced sodium", "less sodium", "less Na", 3},
     {"lower sodium", "less sodium", "less Na", 3},
     {"fortified", "fortified", "fort.", 3},
@@ -324,7 +326,24 @@ const std::set<std::string> kPrimalCuts = {"chuck", "loin", "short loin", "round
 
 // Restaurant cuisines: a detail, said after the dish.
 const std::set<std::string> kCuisines = {"chinese", "mexican", "latino", "italian", "family style", "japanese",
-                                         "thai", "korean", "greek", "indian"};
+                                         "thai", "korean"};
+
+// First parts known to people by another name; the USDA name follows as a
+// detail.
+struct RenamedHead {
+  std::string_view group;  // empty: every group
+  std::string_view usda;
+  std::string_view name;
+  std::string_view tail;
+};
+constexpr RenamedHead kRenamedHeads[] = {
+    {"", "catsup", "Ketchup", "catsup"},
+    {"", "frankfurter", "Hot dog", "frankfurter"},
+    {"0800", "oats", "Oatmeal", ""},
+    {"", "yambean", "Jicama", "yambean"},
+    {"", "broadbeans", "Fava beans", "broadbeans"},
+    {"", "balsam-pear", "Bitter gourd", "balsam-pear"},
+};
 
 // Makers and chains: said last, as a detail. Compared in lower case with
 // the start of a part; a part may name a maker and a product line.
@@ -578,6 +597,24 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
   }
   if (head < raw.size()) {
     const std::string lower = Lowered(raw[head].text);
+    for (const auto& rename : kRenamedHeads) {
+      if (lower == rename.usda && (rename.group.empty() || rename.group == groupCode)) {
+        raw[head].text = std::string(rename.name);
+        tail = rename.tail;
+      }
+    }
+    // Pork chops are asked for by that name.
+    if (groupCode == "1000" && lower == "pork") {
+      for (auto& p : raw) {
+        if (p.note && Lowered(p.text) == "(chops)") {
+          raw[head].text = "Pork chop";
+          p.weight = 5;
+        }
+      }
+    }
+  }
+  if (head < raw.size()) {
+    const std::string lower = Lowered(raw[head].text);
     const size_t next = firstPlain(head + 1);
     if (std::find(kSuffixHeads.begin(), kSuffixHeads.end(), lower) != kSuffixHeads.end() && next < raw.size() &&
         !FindPartRule(Lowered(raw[next].text)) && kStateWords.count(FirstWord(Lowered(raw[next].text))) == 0) {
@@ -653,9 +690,11 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
 
   // Meat: a primal cut is only a detail when a more exact cut follows.
   if (meat) {
-    const size_t second = firstPlain(head + 1);
+    size_t second = firstPlain(head + 1);
+    while (second < raw.size() && raw[second].weight >= 0) second = firstPlain(second + 1);
     if (second < raw.size() && kPrimalCuts.count(Lowered(raw[second].text)) && raw[second].weight < 0) {
-      for (size_t j = second + 1; j < raw.size(); ++j) {
+      if (raw[head].text == "Pork chop" && firstPlain(second + 1) < raw.size()) raw[second].weight = 3;
+      for (size_t j = second + 1; j < raw.size() && raw[second].weight < 0; ++j) {
         if (raw[j].brand || raw[j].note || raw[j].weight >= 0) continue;
         const std::string lower = Lowered(raw[j].text);
         static constexpr std::string_view kCuts[] = {"steak", "roast", "chop", "tenderloin", "ribs", "round", "eye"};

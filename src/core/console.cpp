@@ -20,7 +20,9 @@ struct ConsoleState {
   std::deque<uint8_t> pendingBytes;
   bool lastKeyShifted = false;
   bool toneOn = false;
-  std::chrono::steady_clock::time_point lastBell{};
+  // A beep of several tones rings the bell once: the bell is rung again
+  // only after the program has read a key.
+  bool rungSinceKey = false;
 };
 
 ConsoleState& State() {
@@ -224,6 +226,7 @@ uint8_t ReadKeyByte() {
   }
   uint8_t byte = s.pendingBytes.front();
   s.pendingBytes.pop_front();
+  s.rungSinceKey = false;
   return byte;
 }
 
@@ -243,12 +246,10 @@ void ToneOn(int /*hertz*/) {
   auto& s = State();
   if (s.toneOn) return;
   s.toneOn = true;
-  // A two-tone beep comes as two tones close together: one bell is enough.
-  auto now = std::chrono::steady_clock::now();
-  if (now - s.lastBell > std::chrono::milliseconds(400)) {
+  if (!s.rungSinceKey) {
     Present();
     CurrentBackend().Bell();
-    s.lastBell = now;
+    s.rungSinceKey = true;
   }
 }
 

@@ -1,0 +1,155 @@
+#include "lists/meal_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "core/shared_state.h"
+#include "food/food_entry.h"
+#include "food/food_search.h"
+#include "lists/list_view.h"
+#include "log/log_lists.h"
+#include "log/totals.h"
+#include "screen/screen.h"
+#include "support/food_fixture.h"
+
+namespace {
+
+using console::CharKey;
+using console::ExtKey;
+
+TEST(ParsePortions, FractionsAndNumbers) {
+  struct Case {
+    const char* text;
+    std::optional<double> expected;
+  };
+  const Case cases[] = {
+      {"1/2", 0.5},   {"3/4", 0.75},     {"1/16", 0.0625},    {"1/125", 1.0 / 12}, {"2.5", 2.5},
+      {"1e2", 100.0}, {"12/16", std::nullopt}, {"1/0", std::nullopt}, {"x/2", std::nullopt},
+      {"1/", std::nullopt}, {"two", std::nullopt}, {"2.5 ", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto portions = ParsePortions(c.text);
+    ASSERT_EQ(portions.has_value(), c.expected.has_value()) << c.text;
+    if (portions) {
+      EXPECT_EQ(*portions, Real6(*c.expected)) << c.text;
+    }
+  }
+}
+
+class MealEntryTest : public FoodFileTest {
+ protected:
+  void SetUp() override {
+    FoodFileTest::SetUp();
+    today = workingDate = DayNumberOfDate(2026, 12, 30);
+    viewMode = MEALS;
+    dataModified = false;
+    mealsView.InitView(MEALS);
+    daysView.InitView(DAYS);
+    MakeFoods({{"Bread, white, commercially prepared", 101, "1 slice (25 g)", 0, 1.2, 170},
+               {"Egg, whole, raw", 72, "1 large (50 g)", kNotAvailable, 4.8, 71},
+               {"Butter, salted", 102, "1 tbsp (14 g)", 31, 11.5, 91}});
+    mealsView.DrawScreen(false);
+    mealsView.Reset();
+    mealsView.ShowList(&mealLists[0]);
+  }
+  void TearDown() override {
+    ClearMealLists();
+    FoodFileTest::TearDown();
+  }
+};
+
+TEST_F(MealEntryTest, ScaledValuesOfANewMeal) {
+  FoodRecord bread;
+  ASSERT_EQ(ReadFoodRecord(foodFile, 0, bread), os::kOk);
+  LogRecord* meal = MakeMealEntry(bread, Real6(2.5));
+  ASSERT_NE(meal, nullptr);
+  EXPECT_EQ(meal->meal.calories, 253);  // 252.5 rounds up
+  EXPECT_EQ(meal->meal.sodium, 425);
+  EXPECT_EQ(meal->meal.fat, Real6(1.2) * Real6(2.5));
+  EXPECT_EQ(meal->meal.foodName.View(), "Bread, white, commer");
+  EXPECT_EQ(meal->meal.date, workingDate);
+  FreeLogRecord(meal);
+
+  FoodRecord egg;
+  ASSERT_EQ(ReadFoodRecord(foodFile, 1, egg), os::kOk);
+  meal = MakeMealEntry(egg, Real6(3));
+  EXPECT_EQ(meal->meal.cholesterol, kNotAvailable);
+  FreeLogRecord(meal);
+}
+
+TEST_F(MealEntryTest, TypedFoodBecomesAMeal) {
+  keys().OnBlock([&] {
+    if (keys().ScriptLeft() != 0 || Text(6, 19, 21) != "b  ") return;
+    EXPECT_EQ(console::WhereX(), 2);  // the cursor follows the letter
+    EXPECT_TRUE(console::CursorVisible());
+    EXPECT_EQ(Text(4, 17, 19), "╔══");
+    EXPECT_EQ(Text(5, 17, 45), "║Food                       ║");
+    EXPECT_EQ(Text(7, 17, 45), "║Number of Portions         ║");
+    EXPECT_EQ(Text(9, 17, 19), "╚══");
+    EXPECT_EQ(Attr(15, 9), colorShadows);
+    keys().ScriptText("read\r");
+    keys().Script(CharKey(13));  // the only match
+    keys().ScriptText("2.5\r");
+  });
+  FoodEntry('b', AddMealEntry);
+  ASSERT_EQ(CountEntries(mealLists[0]), 1);
+  EXPECT_TRUE(dataModified);
+  EXPECT_EQ(Text(11, 3, 28), "  2.5 Bread, white, commer");
+  EXPECT_EQ(Text(25, 1, 39), "   Total:                           253");
+  EXPECT_FALSE(foodEntryWindow.IsOpen());
+  EXPECT_FALSE(pickListWindow.IsOpen());
+  EXPECT_FALSE(console::CursorVisible());
+}
+
+TEST_F(MealEntryTest, PortionsOutOfRangeAddNothing) {
+  struct Case {
+    const char* portions;
+    bool added;
+  };
+  const Case cases[] = {{"999.9\r", true}, {"1000\r", false}, {"0\r", false}, {"-1\r", false}, {"\r", false},
+                        {"1/0\r1/2\r", true}, {"12/16\rx\r\x1b", false}};
+  for (const auto& c : cases) {
+    ClearMealLists();
+    dataModified = false;
+    keys().ScriptText("utter\r");
+    keys().Script(CharKey(13));
+    keys().ScriptText(c.portions);
+    int beeps = keys().Bells();
+    FoodEntry('b', AddMealEntry);
+    EXPECT_EQ(CountEntries(mealLists[0]) == 1, c.added) << c.portions;
+    EXPECT_EQ(dataModified, c.added) << c.portions;
+    EXPECT_EQ(keys().ScriptLeft(), 0u) << c.portions;
+    if (std::string_view(c.portions).find('/') != std::string_view::npos) {
+      EXPECT_GT(keys().Bells(), beeps) << c.portions;
+    }
+  }
+}
+
+TEST_F(MealEntryTest, EmptyNameAndNotFoundLeaveTheScreenAsItWas) {
+  ScreenImage before = Screen();
+  keys().Script(CharKey(27));
+  FoodEntry(0, AddMealEntry);
+  EXPECT_EQ(Screen(), before);
+  keys().ScriptText("pizza\r ");
+  FoodEntry(0, AddMealEntry);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(CountEntries(mealLists[0]), 0);
+  EXPECT_FALSE(dataModified);
+}
+
+TEST_F(MealEntryTest, InAnotherViewTheMealIsAddedButNotDrawn) {
+  viewMode = DAYS;
+  daysView.DrawScreen(false);
+  ScreenImage before = Screen();
+  keys().ScriptText("egg\r\r1\r");
+  FoodEntry(0, AddMealEntry);
+  EXPECT_EQ(CountEntries(mealLists[0]), 1);
+  EXPECT_EQ(Screen(), before);
+  viewMode = MEALS;
+  mealsView.DrawScreen(false);
+  mealsView.Reset();
+  mealsView.ShowList(&mealLists[0]);
+  EXPECT_EQ(Text(11, 9, 23), "Egg, whole, raw");
+  EXPECT_EQ(Text(11, 70, 71), "NA");
+}
+
+}  // namespace
