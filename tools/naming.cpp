@@ -811,10 +811,10 @@ std::string Compose(const Description& description, const std::vector<int>& mark
         chosen = trial;
         continue;
       }
-      // A cut part keeps at least two words, or one when it is the first
-      // part of the name, and never ends on a word that needs the next.
+      // A cut part keeps at least two words, or one when it says what the
+      // food is, and never ends on a word that needs the next.
       std::vector<std::string> words = Words(part.brief);
-      const size_t keep = chosen.empty() ? 1 : 2;
+      const size_t keep = part.weight == 0 ? 1 : 2;
       bool done = false;
       while (words.size() > keep && !done) {
         words.pop_back();

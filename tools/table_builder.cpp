@@ -141,6 +141,21 @@ bool SameValues(const Item& a, const Item& b) {
   return a.calories == b.calories && a.sodium == b.sodium && a.cholesterol == b.cholesterol && a.fat == b.fat;
 }
 
+// Two foods are the same food when what tells them apart is only detail
+// (weight 3 or more: maker, grade, added vitamins, notes).
+bool SameFood(const Item& a, const Item& b) {
+  auto differsOnlyInDetail = [](const Item& x, const Item& y) {
+    for (const auto& part : x.description.parts) {
+      if (part.weight >= 3) continue;
+      bool found = false;
+      for (const auto& other : y.description.parts) found = found || other.key == part.key;
+      if (!found) return false;
+    }
+    return true;
+  };
+  return differsOnlyInDetail(a, b) && differsOnlyInDetail(b, a);
+}
+
 using NameKey = std::tuple<std::string, std::string, std::string>;  // group, name in lower case, comment
 
 std::map<NameKey, std::vector<size_t>> Clashes(const std::vector<Item>& items) {
@@ -237,7 +252,7 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
         if (first.merged) continue;
         for (size_t b = a + 1; b < members.size(); ++b) {
           Item& other = items[members[b]];
-          if (other.merged || !SameValues(first, other)) continue;
+          if (other.merged || !SameValues(first, other) || !SameFood(first, other)) continue;
           other.merged = true;
           first.mergedNdb.push_back(other.food->ndbNumber);
           for (const auto& n : other.mergedNdb) first.mergedNdb.push_back(n);
@@ -262,11 +277,11 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
         if (item.handNamed) continue;
         for (size_t i = 0; i < item.description.parts.size(); ++i) {
           const auto& part = item.description.parts[i];
-          if (item.marks[i] != naming::kPlain || part.weight == 0) continue;
+          if (part.weight == 0 || item.marks[i] == naming::kForced) continue;
           if (holders[part.key] == left.size()) {
-            if (part.weight == 1) continue;  // how it is cooked always stays
-            // Said by all of them: it can make room for what is not.
-            item.marks[i] = naming::kDemoted;
+            // Said by all of them: it can make room for what is not. How
+            // the food is cooked always stays.
+            if (part.weight != 1) item.marks[i] = naming::kDemoted;
             continue;
           }
           if (part.weight == 4 && !item.eager) continue;

@@ -12,8 +12,10 @@
 //
 // Names come from naming::Compose, or from the hand-made table when it has
 // the food. Foods of one group whose name and comment come out the same
-// are exact duplicates when their four values agree too: they are merged
-// into the first of them (merged_ndb lists the others). Otherwise the
+// are exact duplicates when their four values agree too and the USDA
+// descriptions differ only in details of weight 3 or 4 (added vitamins,
+// enriched or not, maker, grade): they are merged into the first of them
+// (merged_ndb lists the others). Otherwise the
 // parts that tell them apart are forced into their names, round by round;
 // foods that still share a name get " (2)", " (3)" in record order.
 #pragma once

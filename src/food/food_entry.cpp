@@ -54,12 +54,29 @@ std::optional<Real6> ParsePortions(std::string_view text) {
   return TextToReal6(text);
 }
 
-Real6 AskPortions() {
+std::optional<int64_t> ScaledAmount(uint16_t amount, Real6 portions) {
+  return RoundToInt64(Real6(static_cast<int>(amount)) * portions);
+}
+
+bool PortionsFit(const FoodRecord& food, Real6 portions) {
+  auto fits = [&](uint16_t amount, int64_t limit) {
+    auto scaled = ScaledAmount(amount, portions);
+    return scaled.has_value() && *scaled <= limit;
+  };
+  if (!fits(food.calories, 65535) || !fits(food.sodium, 65535)) return false;
+  return food.cholesterol == NotAvailable || fits(food.cholesterol, NotAvailable - 1);
+}
+
+Real6 AskPortions(const FoodRecord& food) {
   for (;;) {
     PrepareField(19, 8, 44);
     LineInputResult input = LineInput("");
     if (input.text.empty()) return Real6();
-    if (auto portions = ParsePortions(input.text)) return *portions;
+    auto portions = ParsePortions(input.text);
+    // Out of range portions add nothing later; only a meal whose figures
+    // would not fit is asked again.
+    bool inRange = portions && *portions > Real6() && *portions < Real6(1000);
+    if (portions && (!inRange || PortionsFit(food, *portions))) return *portions;
     ErrorBeep();
   }
 }
@@ -84,7 +101,7 @@ void FoodEntry(uint8_t firstChar, MealAdder addMeal) {
     return;
   }
   CursorOn();
-  Real6 portions = AskPortions();
+  Real6 portions = AskPortions(food);
   pickListWindow.Done();
   foodEntryWindow.Done();
   if (portions > Real6() && portions < Real6(1000) && addMeal != nullptr && addMeal(food, portions))

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "core/shared_state.h"
+#include "food/food_entry.h"
 #include "lists/list_view.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 
 namespace {
 
-// The product rounded, halves away from zero; a product beyond the 16-bit
-// field keeps the field's largest value rather than wrapping.
-uint16_t ScaledAmount(uint16_t amount, Real6 portions) {
-  auto rounded = RoundToInt64(Real6(static_cast<int>(amount)) * portions);
-  return static_cast<uint16_t>(std::clamp<int64_t>(rounded.value_or(0), 0, 65535));
+// The portions were checked to fit; a product beyond the 16-bit field would
+// keep the field's largest value rather than wrap.
+uint16_t Scaled(uint16_t amount, Real6 portions) {
+  return static_cast<uint16_t>(std::clamp<int64_t>(ScaledAmount(amount, portions).value_or(0), 0, 65535));
 }
 
 }  // namespace
@@ -24,9 +24,9 @@ LogRecord* MakeMealEntry(const FoodRecord& food, Real6 portions) {
   entry->kind = kMealEntry;
   MealFields& meal = entry->meal;
   meal.foodName.Assign(food.name);
-  meal.calories = ScaledAmount(food.calories, portions);
-  meal.cholesterol = food.cholesterol == NotAvailable ? NotAvailable : ScaledAmount(food.cholesterol, portions);
-  meal.sodium = ScaledAmount(food.sodium, portions);
+  meal.calories = Scaled(food.calories, portions);
+  meal.cholesterol = food.cholesterol == NotAvailable ? NotAvailable : Scaled(food.cholesterol, portions);
+  meal.sodium = Scaled(food.sodium, portions);
   meal.fat = food.fat * portions;
   meal.date = workingDate;
   meal.portions = portions;

@@ -46,7 +46,8 @@ class MealEntryTest : public FoodFileTest {
     daysView.InitView(DAYS);
     MakeFoods({{"Bread, white, commercially prepared", 101, "1 slice (25 g)", 0, 1.2, 170},
                {"Egg, whole, raw", 72, "1 large (50 g)", kNotAvailable, 4.8, 71},
-               {"Butter, salted", 102, "1 tbsp (14 g)", 31, 11.5, 91}});
+               {"Butter, salted", 102, "1 tbsp (14 g)", 31, 11.5, 91},
+               {"Tea, brewed", 2, "1 cup (237 g)", 0, 0.0, 7}});
     mealsView.DrawScreen(false);
     mealsView.Reset();
     mealsView.ShowList(&mealLists[0]);
@@ -110,11 +111,11 @@ TEST_F(MealEntryTest, PortionsOutOfRangeAddNothing) {
   for (const auto& c : cases) {
     ClearMealLists();
     dataModified = false;
-    keys().ScriptText("utter\r");
+    keys().ScriptText("ea\r");
     keys().Script(CharKey(13));
     keys().ScriptText(c.portions);
     int beeps = keys().Bells();
-    FoodEntry('b', AddMealEntry);
+    FoodEntry('t', AddMealEntry);
     EXPECT_EQ(CountEntries(mealLists[0]) == 1, c.added) << c.portions;
     EXPECT_EQ(dataModified, c.added) << c.portions;
     EXPECT_EQ(keys().ScriptLeft(), 0u) << c.portions;
@@ -122,6 +123,31 @@ TEST_F(MealEntryTest, PortionsOutOfRangeAddNothing) {
       EXPECT_GT(keys().Bells(), beeps) << c.portions;
     }
   }
+}
+
+TEST(PortionsFit, FiguresMustFitTheirFields) {
+  FoodRecord food;
+  food.calories = 30000;
+  food.sodium = 100;
+  food.cholesterol = 5000;
+  EXPECT_TRUE(PortionsFit(food, Real6(1.9)));
+  EXPECT_FALSE(PortionsFit(food, Real6(2)));  // cholesterol 10,000 would read as not available
+  food.cholesterol = NotAvailable;
+  EXPECT_TRUE(PortionsFit(food, Real6(2.18)));  // 65,400 calories
+  EXPECT_FALSE(PortionsFit(food, Real6(2.19)));  // 65,700
+  food.calories = 1;
+  food.sodium = 70;
+  EXPECT_FALSE(PortionsFit(food, Real6(999)));  // 69,930 mg sodium
+}
+
+TEST_F(MealEntryTest, PortionsThatOverflowAreAskedAgain) {
+  MakeFoods({{"Oil, soybean, one gallon", 30000, "1 gallon (3.5 kg)", 0, 3400, 0}});
+  keys().ScriptText("oil\r\r3\r2\r");
+  int bells = keys().Bells();
+  FoodEntry(0, AddMealEntry);
+  EXPECT_EQ(keys().Bells(), bells + 1);
+  ASSERT_EQ(CountEntries(mealLists[0]), 1);
+  EXPECT_EQ(mealLists[0].next->meal.calories, 60000);
 }
 
 TEST_F(MealEntryTest, EmptyNameAndNotFoundLeaveTheScreenAsItWas) {
