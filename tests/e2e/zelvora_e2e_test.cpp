@@ -1,0 +1,109 @@
+// The diet log in a real terminal: start-up, a food entered, the ways out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tmux_session.h"
+
+namespace {
+
+using e2e::SessionOptions;
+using e2e::TmuxSession;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kProgram = ZELVORA_PROGRAM;
+const std::string kDistDir = ZELVORA_DIST_DIR;
+
+class ZelvoraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed";
+    std::string pattern = (fs::temp_directory_path() / "zelvora-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = pattern;
+  }
+  void TearDown() override {
+    session_.Kill();
+    if (!home_.empty()) fs::remove_all(home_);
+  }
+  void CopyFoodFiles() {
+    for (const char* name : {"FOOD.NTX", "FOOD.WRD", "FOOD.IDX"}) fs::copy_file(fs::path(kDistDir) / name, home_ / name);
+  }
+  void Start() {
+    SessionOptions options;
+    options.workingDirectory = home_.string();
+    options.fakeTime = "2026-12-30 09:00:00";
+    ASSERT_TRUE(session_.Start({kProgram}, options));
+  }
+  int ExitStatus() {
+    auto exit = session_.WaitForExit(5s);
+    return exit ? exit->status : -1;
+  }
+
+  fs::path home_;
+  TmuxSession session_;
+};
+
+TEST_F(ZelvoraTest, WithoutTheFoodFileItSaysSoAndEndsWithStatusZero) {
+  // A shell stays behind the program, so the terminal can be looked at after it.
+  SessionOptions options;
+  options.workingDirectory = home_.string();
+  ASSERT_TRUE(session_.Start({"/bin/sh", "-c", "\"$1\"; echo \"status $?\"; sleep 30", "sh", kProgram}, options));
+  ASSERT_TRUE(session_.WaitForText("Can't open food data file. Program terminating. Press any key."))
+      << session_.Capture();
+  ASSERT_TRUE(session_.SendKeys({"Space"}));
+  ASSERT_TRUE(session_.WaitForText("status 0")) << session_.Capture();
+  EXPECT_EQ(session_.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(session_.Format("#{cursor_flag}"), "1");
+}
+
+TEST_F(ZelvoraTest, StartsOnTheMealsScreenAndAltXEnds) {
+  CopyFoodFiles();
+  Start();
+  ASSERT_TRUE(session_.WaitForText("MEALS")) << session_.Capture();
+  auto lines = session_.Lines();
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_NE(lines[0].find("F10-Menu    Screen         File        Tools"), std::string::npos);
+  EXPECT_NE(lines[4].find("12-30-26"), std::string::npos) << session_.Capture();
+  ASSERT_TRUE(session_.SendKeys({"M-x"}));
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_EQ(session_.Format("#{alternate_on}"), "0");
+}
+
+TEST_F(ZelvoraTest, AFoodTypedPickedAndCounted) {
+  CopyFoodFiles();
+  Start();
+  ASSERT_TRUE(session_.WaitForText("MEALS"));
+  ASSERT_TRUE(session_.SendText("banana"));
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("entries") || session_.WaitForText("Banana")) << session_.Capture();
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("Number of Portions"));
+  ASSERT_TRUE(session_.SendText("2"));
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitUntil([](const std::string& screen) {
+    return screen.find("  2.0 Banana") != std::string::npos && screen.find("Total:") != std::string::npos;
+  })) << session_.Capture();
+
+  ASSERT_TRUE(session_.SendKeys({"M-x"}));  // something changed: the save question
+  ASSERT_TRUE(session_.WaitForText("Save this file?  Y/N")) << session_.Capture();
+  ASSERT_TRUE(session_.SendKeys({"n"}));
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
+TEST_F(ZelvoraTest, QuitFromTheFileMenuEndsWithStatusOne) {
+  CopyFoodFiles();
+  Start();
+  ASSERT_TRUE(session_.WaitForText("MEALS"));
+  ASSERT_TRUE(session_.SendKeys({"F10"}));
+  ASSERT_TRUE(session_.SendKeys({"f"}));
+  ASSERT_TRUE(session_.WaitForText("Operating System")) << session_.Capture();
+  ASSERT_TRUE(session_.SendKeys({"q"}));
+  EXPECT_EQ(ExitStatus(), 1);
+}
+
+}  // namespace
