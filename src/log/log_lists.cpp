@@ -30,12 +30,21 @@ void LinkAfter(LogRecord* after, LogRecord* entry) {
 
 }  // namespace
 
-// Constant-initialised, so the lists are valid before any code runs.
+// Constant-initialised, so the lists are valid before any code runs. The
+// heads point at themselves; constant evaluation accepts taking those
+// addresses, which clang's -Wuninitialized does not see.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wuninitialized"
+#endif
 constinit std::array<LogRecord, kMealListCount> mealLists = {
     MealListHead(&mealLists[0]), MealListHead(&mealLists[1]), MealListHead(&mealLists[2]),
     MealListHead(&mealLists[3]), MealListHead(&mealLists[4]), MealListHead(&mealLists[5]),
     MealListHead(&mealLists[6]),
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 constinit LogRecord dayList = EmptyHead(&dayList, kDayEntry);
 constinit LogRecord weekList = EmptyHead(&weekList, kWeekEntry);
 
