@@ -64,6 +64,9 @@ std::string JoinWords(const std::vector<std::string>& words) {
 // ---------------------------------------------------------------- case
 
 // Short all-capital words that are ordinary words, not initials.
+// Initials of four letters or more that stay in capitals.
+const std::set<std::string> kInitials = {"USDA", "NLEA", "BBQ", "UHT"};
+
 const std::set<std::string> kShortWords = {"AND", "OF", "THE", "WITH", "FOR", "NO", "FAT", "BAR", "OAT", "MIX", "TEA",
                                            "HOT", "RED", "BIG", "ONE", "PIE", "JOY", "KIT", "TOP", "OUR", "NUT", "BUN",
                                            "DIP", "CUP", "POP", "MAX", "OH", "IN", "ON", "TO", "OR", "BY", "MY", "GO",
@@ -82,7 +85,7 @@ std::string RecaseWord(const std::string& word) {
   if (StartsWith(word, "Mc") && word.size() > 3 && IsUpper(word[2])) {
     return "Mc" + RecaseWord(word.substr(2));
   }
-  if (lower || letters < 2) return word;
+  if (lower || letters < 2 || kInitials.count(word)) return word;
   if (letters <= 3 && kShortWords.count(word) == 0) return word;
   std::string out;
   char previous = ' ';
@@ -242,6 +245,17 @@ constexpr PartRule kPartRules[] = {
     {"lip-on", "lip-on", "", 3},
     {"lip off", "lip off", "", 3},
     {"with iron", "with iron", "w/ iron", 3},
+    {"roasting", "roasting", "", 3},
+    {"stewing", "stewing", "", 3},
+    {"capons", "capon", "", 3},
+    {"young hen", "young hen", "", 3},
+    {"young tom", "young tom", "", 3},
+    {"fryer-roasters", "fryer-roaster", "", 3},
+    {"distilled", "distilled", "", 3},
+    {"gluten free", "gluten-free", "", 2},
+    {"reduced sugar", "reduced-sugar", "less sugar", 2},
+    {"homemade", "homemade", "", 2},
+    {"plain", "plain", "", 2},
     {"low iron", "low iron", "", 3},
     // Detail.
     {"meat and skin", "with skin", "w/ skin", 2},
@@ -324,6 +338,12 @@ const std::set<std::string> kBabyKinds = {"fruit", "vegetables", "vegetable", "d
 const std::set<std::string> kPrimalCuts = {"chuck", "loin", "short loin", "round", "rib", "plate", "shoulder",
                                            "leg", "brisket", "sirloin", "flank", "shank", "breast"};
 
+// Pieces of a carcass: what a meat food is when one is named.
+const std::set<std::string> kMeatPieces = {
+    "giblets", "skin", "skin only", "fat only", "liver", "heart", "gizzard", "neck", "back", "wing", "wings",
+    "leg", "thigh", "drumstick", "breast", "kidneys", "tongue", "brain", "brains", "tail", "feet", "spleen",
+    "lungs", "pancreas", "thymus", "tripe", "ears", "jowl", "gizzards", "hearts", "livers"};
+
 // Restaurant cuisines: a detail, said after the dish.
 const std::set<std::string> kCuisines = {"chinese", "mexican", "latino", "italian", "family style", "japanese",
                                          "thai", "korean"};
@@ -343,7 +363,11 @@ constexpr RenamedHead kRenamedHeads[] = {
     {"", "yambean", "Jicama", "yambean"},
     {"", "broadbeans", "Fava beans", "broadbeans"},
     {"", "balsam-pear", "Bitter gourd", "balsam-pear"},
+    {"", "jellies", "Jelly", ""},
 };
+
+// Meats whose ground form is asked for as "ground beef".
+const std::set<std::string> kGroundMeats = {"beef", "pork", "lamb", "veal", "chicken", "turkey"};
 
 // Makers and chains: said last, as a detail. Compared in lower case with
 // the start of a part; a part may name a maker and a product line.
@@ -353,7 +377,7 @@ const std::vector<std::string> kBrands = {
     "breyers", "burger king", "campbell's", "campbell's chunky", "campbell's chunky soups",
     "campbell's chunky microwavable bowls", "campbell's red and white",
     "campbell's red and white - microwaveable bowls", "campbell's soup on the go", "campbell's healthy request",
-    "campbell's homestyle", "campbell's select harvest", "campbell's well yes!", "carrabba's italian grill",
+    "campbell's homestyle", "campbell's homestyle microwaveable bowls", "campbell's select harvest", "campbell's well yes!", "carrabba's italian grill",
     "cascadian farm", "chick-fil-a", "chobani", "continental mills", "cracker barrel", "crunchmaster", "cytosport",
     "dannon", "denny's", "digiorno", "domino's", "famous amos", "farley", "farley candy", "franco-american",
     "friday's", "fritolay", "gamesa", "general mills", "george weston bakeries", "gerber", "girl scouts",
@@ -369,7 +393,7 @@ const std::vector<std::string> kBrands = {
     "silk", "smart soup", "smucker's", "subway", "sun country", "sunkist", "sunshine", "swanson", "t.g.i. friday's",
     "taco bell", "the coca-cola company", "udi's", "unilever", "van's", "vitasoy usa", "wend'ys", "wendy's",
     "worthington", "m&m mars", "hormel", "healthy choice", "gardenburger", "lipton", "stove top", "uncle ben's",
-    "uncle bens", "kraft breakstone's", "kraft breakstone's free", "pepsico", "nfsmi"};
+    "uncle bens", "kraft breakstone's", "kraft breakstone's free", "pepsico", "nfsmi", "usda commodity"};
 
 // Words that cannot end a part that was cut short.
 const std::set<std::string> kDanglingWords = {"&",  "w/",    "w/o",  "with", "without", "and", "of",  "or",
@@ -386,17 +410,13 @@ const std::map<std::string, std::string> kAbbreviations = {
     {"large", "lg."},        {"small", "sm."},       {"boneless", "bnls"},  {"original", "orig."},
     {"flavored", "flav."},   {"unsweetened", "unsweet."}, {"sweetened", "sweet."}, {"ounce", "oz"},
     {"ounces", "oz"},        {"tablespoon", "tbsp"}, {"teaspoon", "tsp"},   {"pieces", "pcs."},
-    {"including", "incl."},  {"dehydrated", "dehydr."}, {"refrigerated", "refrig."}, {"microwaved", "microw."},
-    {"powder", "powd."},     {"powdered", "powd."},  {"approximately", "approx."}, {"imitation", "imit."},
+    {"including", "incl."},  {"dehydrated", "dehydr."}, {"refrigerated", "refrig."}, {"powder", "powd."},     {"powdered", "powd."},  {"approximately", "approx."}, {"imitation", "imit."},
     {"vitamin", "vit."},     {"substitute", "subst."}, {"australian", "Aus."}, {"shredded", "shred."},
     {"chopped", "chop."},    {"assorted", "asst."},  {"traditional", "trad."}, {"pasteurized", "past."},
     {"processed", "proc."},  {"process", "proc."},   {"mozzarella", "mozz."}, {"parmesan", "parm."},
-    {"frozen", "frz."},      {"canned", "cnd."},     {"concentrated", "conc."}, {"sandwich", "sandw."},
-    {"extra", "x-"},         {"homemade", "home"},   {"breaded", "brd."},   {"cooked", "ckd."},
-    {"roasted", "rst."},     {"container", "cont."}, {"strawberry", "strawb."}, {"unprepared", "unprep."},
-    {"reconstituted", "recon."}, {"mixture", "mix"}, {"marinated", "marin."}, {"seasoned", "seas."},
-    {"especially", "esp."},  {"restaurant", "rest."}, {"industrial", "ind."}, {"uncooked", "unckd."},
-    {"hydrogenated", "hydrog."}, {"partially", "part."}, {"homestyle", "home-style"}};
+    {"frozen", "frz."},      {"concentrated", "conc."}, {"sandwich", "sandw."},
+    {"container", "cont."}, {"strawberry", "strawb."}, {"unprepared", "unprep."},
+    {"mixture", "mix"}, {"especially", "esp."}, {"industrial", "ind."}, {"hydrogenated", "hydrog."}, {"partially", "part."}, {"homestyle", "home-style"}};
 
 std::string Lowered(std::string_view text) {
   std::string out(text);
@@ -528,6 +548,7 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
   for (const std::string& text : SplitParts(ToAscii(longDesc))) {
     std::vector<std::string> notes;
     std::string main = TakeNotes(Recase(text), notes);
+    if (StartsWith(Lowered(main), "and ")) main = main.substr(4);  // "meat and skin, and giblets"
     // A maker at the start of the part goes last; the rest of it stays.
     size_t length = 0;
     while (!main.empty() && MatchesBrand(Lowered(main), length)) {
@@ -580,8 +601,10 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
     const std::string lower = Lowered(raw[head].text);
     const size_t next = firstPlain(head + 1);
     if (next >= raw.size()) break;
-    // A part that only describes ("Sugar free") is not what the food is.
-    if (FindPartRule(lower)) {
+    // A part that only describes ("Sugar free", "canned") is not what the
+    // food is.
+    static const std::set<std::string> kStates = {"canned", "frozen", "dried", "raw", "cooked", "dry"};
+    if (FindPartRule(lower) || kStates.count(lower)) {
       raw[head].follows = static_cast<int>(next);
       head = next;
       continue;
@@ -603,6 +626,11 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
         tail = rename.tail;
       }
     }
+    const size_t next = firstPlain(head + 1);
+    if (kGroundMeats.count(lower) && next < raw.size() && Lowered(raw[next].text) == "ground") {
+      raw[head].text = "Ground " + lower;
+      raw[next].weight = 5;
+    }
     // Pork chops are asked for by that name.
     if (groupCode == "1000" && lower == "pork") {
       for (auto& p : raw) {
@@ -616,16 +644,21 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
   if (head < raw.size()) {
     const std::string lower = Lowered(raw[head].text);
     const size_t next = firstPlain(head + 1);
-    if (std::find(kSuffixHeads.begin(), kSuffixHeads.end(), lower) != kSuffixHeads.end() && next < raw.size() &&
-        !FindPartRule(Lowered(raw[next].text)) && kStateWords.count(FirstWord(Lowered(raw[next].text))) == 0) {
-      std::string joined = raw[next].text;
-      std::string word = lower;
+    // The food may come after parts that describe it: "Sauce, homemade,
+    // white" -> "White sauce, homemade".
+    size_t food = next;
+    while (food < raw.size() && FindPartRule(Lowered(raw[food].text))) food = firstPlain(food + 1);
+    if (std::find(kSuffixHeads.begin(), kSuffixHeads.end(), lower) != kSuffixHeads.end() && food < raw.size() &&
+        kStateWords.count(FirstWord(Lowered(raw[food].text))) == 0) {
+      for (size_t j = next; j < food; j = firstPlain(j + 1)) raw[j].follows = static_cast<int>(food);
+      std::string joined = raw[food].text;
+      const std::string& word = lower;
       if (Lowered(joined).find(word) == std::string::npos &&
           !(word == "beans" && Lowered(joined).find("bean") != std::string::npos))
         joined += " " + word;
-      raw[next].text = joined;
+      raw[food].text = joined;
       raw[head].weight = 5;
-      head = next;
+      head = food;
     } else if (lower == "babyfood" || lower == "baby food") {
       raw[head].text = "Baby food";
       raw[head].weight = 0;
@@ -661,7 +694,8 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
       if (p.weight < 0) p.weight = 3;
     } else if (LeanShare(lower, full)) {
       p.text = full;
-      if (p.weight < 0) p.weight = 2;
+      p.brief = full.substr(0, full.find(' '));
+      if (p.weight < 0) p.weight = 0;  // what ground meat is
     } else if (StartsWith(lower, "ns as to") || StartsWith(lower, "ns as")) {
       p.weight = 4;
     } else if (StartsWith(lower, "prepared with ")) {
@@ -698,7 +732,7 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
         if (raw[j].brand || raw[j].note || raw[j].weight >= 0) continue;
         const std::string lower = Lowered(raw[j].text);
         static constexpr std::string_view kCuts[] = {"steak", "roast", "chop", "tenderloin", "ribs", "round", "eye"};
-        bool cut = false;
+        bool cut = lower.find(Lowered(raw[second].text)) != std::string::npos;  // "loin", "top loin"
         for (auto c : kCuts) cut = cut || lower.find(c) != std::string::npos;
         cut = cut && lower.find(' ') != std::string::npos;  // "t-bone steak", not "steak" alone
         if (cut) {
@@ -709,8 +743,23 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
     }
   }
 
-  // What the food is: the head and the next part without a rule.
-  if (head < raw.size()) {
+  // What the food is: the head and the next part without a rule; for meat
+  // the piece of the animal when one is named ("giblets", "skin only").
+  size_t piece = raw.size();
+  if (head < raw.size() && (meat || groupCode == "0500")) {
+    for (size_t j = head + 1; j < raw.size() && piece == raw.size(); ++j) {
+      if (raw[j].brand || raw[j].note || raw[j].weight == 5 || raw[j].weight == 1) continue;
+      const std::string lower = Lowered(raw[j].text);
+      const std::string first = FirstWord(lower);
+      if (kMeatPieces.count(lower) ||
+          (kMeatPieces.count(first) && (lower == first + " only" || lower == first + " meat")))
+        piece = j;
+    }
+  }
+  if (head < raw.size() && piece < raw.size()) {
+    raw[head].weight = 0;
+    raw[piece].weight = 0;
+  } else if (head < raw.size()) {
     raw[head].weight = 0;
     for (size_t j = head + 1; j < raw.size(); ++j) {
       if (raw[j].brand || raw[j].note || raw[j].weight == 5) continue;
@@ -773,15 +822,21 @@ std::string Compose(const Description& description, const std::vector<int>& mark
     std::string text;
   };
   std::vector<Chosen> chosen;
+  // "Beef, tenderloin steak" may become "Beef tenderloin steak" to make room.
+  bool joinHead = false;
   auto text = [&](const std::vector<Chosen>& set) {
     std::vector<const Chosen*> sorted;
     for (const auto& c : set) sorted.push_back(&c);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](const Chosen* a, const Chosen* b) { return parts[a->index].order < parts[b->index].order; });
     std::string out;
-    for (const Chosen* c : sorted) {
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      const Chosen* c = sorted[k];
       if (c->text.empty()) continue;
-      if (!out.empty()) out += ", ";
+      if (!out.empty()) {
+        const bool join = joinHead && k == 1 && parts[sorted[0]->index].weight == 0 && parts[c->index].weight == 0;
+        out += join ? " " : ", ";
+      }
       out += c->text;
     }
     return out;
@@ -804,17 +859,36 @@ std::string Compose(const Description& description, const std::vector<int>& mark
     }
     const bool mustSay = rank(i) <= 3;
     if (mustSay) {
-      // Shorten what is already there, then cut this part after a word.
+      // Shorten what is already there: details always, the food's own
+      // words when this part must be said (the first of them only for
+      // another part of what the food is).
+      size_t first = parts.size();
+      for (const auto& c : trial)
+        if (parts[c.index].weight == 0 && (first == parts.size() || parts[c.index].order < parts[first].order))
+          first = c.index;
       for (auto& c : trial)
-        if (parts[c.index].weight != 0 || rank(i) == 0) c.text = parts[c.index].brief;
+        if (parts[c.index].weight != 0 || rank(i) == 0 || (rank(i) <= 2 && c.index != first))
+          c.text = parts[c.index].brief;
       if (fits(trial)) {
         chosen = trial;
         continue;
       }
+      if (rank(i) <= 2 && !joinHead) {
+        joinHead = true;
+        if (fits(trial)) {
+          chosen = trial;
+          continue;
+        }
+        joinHead = false;
+      }
       // A cut part keeps at least two words, or one when it says what the
       // food is, and never ends on a word that needs the next.
+      // What the food is loses at most one word this way; more, and it is
+      // cut inside a word below.
       std::vector<std::string> words = Words(part.brief);
-      const size_t keep = part.weight == 0 ? 1 : 2;
+      const size_t all = words.size();
+      const size_t keep = part.weight == 0 ? std::max<size_t>(1, all > 0 ? all - 1 : 0) : 2;
+      if (!part.full.empty() && part.full[0] == '(') words.clear();  // a note is said whole or not at all
       bool done = false;
       while (words.size() > keep && !done) {
         words.pop_back();
@@ -829,11 +903,34 @@ std::string Compose(const Description& description, const std::vector<int>& mark
         }
       }
       if (done) continue;
-      if (rank(i) == 0 && chosen.empty()) {
-        std::string cut = part.brief.substr(0, limit);
-        while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ')) cut.pop_back();
-        chosen.push_back({i, cut});
-        continue;
+      if (rank(i) == 0) {
+        // What the food is must be said: cut it inside a word.
+        const size_t used = chosen.empty() ? 0 : text(chosen).size() + 2;
+        if (used + 5 <= limit) {
+          const size_t room = limit - used;
+          std::string cut = part.brief.substr(0, room);
+          const bool midWord = room < part.brief.size() && part.brief[room] != ' ' && part.brief[room] != ',';
+          if (midWord) {
+            cut.pop_back();
+            // Fewer than three letters of the last word say nothing of it.
+            const size_t blank = cut.rfind(' ');
+            if (blank != std::string::npos && cut.size() - blank - 1 < 3) {
+              cut = cut.substr(0, blank);
+              std::vector<std::string> kept = Words(cut);
+              while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();
+              cut = JoinWords(kept);
+            } else {
+              while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ' || cut.back() == '.')) cut.pop_back();
+              cut += ".";
+            }
+          } else {
+            std::vector<std::string> kept = Words(cut);
+            while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();
+            cut = JoinWords(kept);
+          }
+          chosen.push_back({i, cut});
+          continue;
+        }
       }
     }
     if (mark(i) == kForced) left.push_back(i);

@@ -78,6 +78,28 @@ bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& n
   return true;
 }
 
+bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error) {
+  staples.clear();
+  csv::Table table;
+  if (!csv::Parse(text, table, error)) return false;
+  const auto ndb = table.Column("ndb_number");
+  if (!ndb) {
+    error = "the staples table needs the column ndb_number";
+    return false;
+  }
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    if (table.rows[r].size() != table.header.size()) {
+      error = "line " + std::to_string(table.lines[r]) + ": wrong number of fields";
+      return false;
+    }
+    if (!staples.insert(table.rows[r][*ndb]).second) {
+      error = "line " + std::to_string(table.lines[r]) + ": USDA " + table.rows[r][*ndb] + " is listed twice";
+      return false;
+    }
+  }
+  return true;
+}
+
 namespace {
 
 struct Item {
@@ -87,6 +109,7 @@ struct Item {
   bool eager = false;  // also force the usual-case parts
   bool handNamed = false;
   bool distinguished = false;
+  bool numbered = false;
   bool merged = false;
   std::string name;
   std::vector<std::string> portions;  // forms of the portion, with the sodium note
@@ -156,13 +179,13 @@ bool SameFood(const Item& a, const Item& b) {
   return differsOnlyInDetail(a, b) && differsOnlyInDetail(b, a);
 }
 
-using NameKey = std::tuple<std::string, std::string, std::string>;  // group, name in lower case, comment
+using NameKey = std::tuple<std::string, std::string, std::string>;  // group, name, comment in lower case
 
 std::map<NameKey, std::vector<size_t>> Clashes(const std::vector<Item>& items) {
   std::map<NameKey, std::vector<size_t>> byName;
   for (size_t i = 0; i < items.size(); ++i)
     if (!items[i].merged)
-      byName[{items[i].food->groupCode, naming::Lower(items[i].name), items[i].comment}].push_back(i);
+      byName[{items[i].food->groupCode, naming::Lower(items[i].name), naming::Lower(items[i].comment)}].push_back(i);
   for (auto it = byName.begin(); it != byName.end();) {
     if (it->second.size() < 2) {
       it = byName.erase(it);
@@ -176,7 +199,8 @@ std::map<NameKey, std::vector<size_t>> Clashes(const std::vector<Item>& items) {
 }  // namespace
 
 std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vector<usda::Portion>& portions,
-                            const std::map<std::string, std::string>& overrides, BuildStats& stats) {
+                            const std::map<std::string, std::string>& overrides,
+                            const std::set<std::string>& staples, BuildStats& stats) {
   stats = BuildStats{};
   stats.foods = foods.size();
   const auto firstPortions = usda::FirstPortions(portions);
@@ -188,7 +212,12 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     item.food = &food;
     item.description = naming::Analyse(food.longDesc, food.groupCode);
     const auto portion = firstPortions.find(food.ndbNumber);
-    const usda::Portion* p = portion == firstPortions.end() ? nullptr : &portion->second;
+    usda::Portion measure;
+    if (portion != firstPortions.end()) {
+      measure = portion->second;
+      measure.measure = naming::ToAscii(measure.measure);
+    }
+    const usda::Portion* p = portion == firstPortions.end() ? nullptr : &measure;
     if (p == nullptr) ++stats.noPortion;
     const std::string grams = p == nullptr ? "100" : p->grams;
     item.grams = usda::FormatThousandths(usda::Thousandths(grams).value_or(0));
@@ -209,7 +238,10 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     item.fat = usda::PerPortion(food.fat.empty() ? "0" : food.fat, grams, 2).value_or(0);
 
     const std::string& g = food.groupCode;
-    if (g == "0300" || g == "3500") {
+    if (staples.count(food.ndbNumber)) {
+      item.tier = -1;
+      ++stats.staples;
+    } else if (g == "0300" || g == "3500") {
       item.tier = 3;
     } else if (g == "2100" || g == "3600") {
       item.tier = 2;
@@ -241,6 +273,7 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
   }
   for (const auto& [ndb, name] : overrides)
     if (!usedOverrides.count(ndb)) stats.problems.push_back("override for unknown USDA number " + ndb);
+  if (stats.staples != staples.size()) stats.problems.push_back("the staples table names unknown USDA numbers");
 
   // Merge exact duplicates, then tell the rest apart.
   for (int round = 0; round < 12; ++round) {
@@ -315,20 +348,33 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     if (!changed) break;
   }
 
-  // Whatever still clashes is numbered in record order.
+  // Whatever still clashes is numbered in record order, with the first
+  // number that makes the name free in its group.
+  std::set<NameKey> taken;
+  for (const Item& item : items)
+    if (!item.merged) taken.insert({item.food->groupCode, naming::Lower(item.name), naming::Lower(item.comment)});
   for (auto& [key, members] : Clashes(items)) {
+    int number = 2;
     for (size_t k = 1; k < members.size(); ++k) {
       Item& item = items[members[k]];
-      const std::string suffix = " (" + std::to_string(k + 1) + ")";
-      std::string base = item.name;
-      if (!item.handNamed) {
-        std::vector<std::string> leftover;
-        base = naming::Compose(item.description, item.marks, &leftover, naming::kNameLimit - suffix.size());
+      for (;; ++number) {
+        const std::string suffix = " (" + std::to_string(number) + ")";
+        std::string base = item.name;
+        if (!item.handNamed) {
+          std::vector<std::string> leftover;
+          base = naming::Compose(item.description, item.marks, &leftover, naming::kNameLimit - suffix.size());
+        }
+        base = base.substr(0, std::min(base.size(), naming::kNameLimit - suffix.size()));
+        while (!base.empty() && (base.back() == ' ' || base.back() == ',')) base.pop_back();
+        const NameKey numbered{item.food->groupCode, naming::Lower(base + suffix), naming::Lower(item.comment)};
+        if (taken.count(numbered)) continue;
+        item.name = base + suffix;
+        item.numbered = true;
+        taken.insert(numbered);
+        ++stats.numbered;
+        ++number;
+        break;
       }
-      base = base.substr(0, std::min(base.size(), naming::kNameLimit - suffix.size()));
-      while (!base.empty() && (base.back() == ' ' || base.back() == ',')) base.pop_back();
-      item.name = base + suffix;
-      ++stats.numbered;
     }
   }
   for (const auto& [key, members] : Clashes(items))
@@ -355,7 +401,10 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     row.grams = item.grams;
     row.usdaDescription = naming::ToAscii(item.food->longDesc);
     for (const auto& n : item.mergedNdb) row.mergedNdb += (row.mergedNdb.empty() ? "" : " ") + n;
-    row.nameRule = item.handNamed ? "override" : (item.distinguished ? "distinguished" : "rules");
+    row.nameRule = item.handNamed ? "override"
+                   : item.numbered    ? "numbered"
+                   : item.distinguished ? "distinguished"
+                                        : "rules";
     rows.push_back(std::move(row));
   }
   stats.rows = rows.size();

@@ -1,7 +1,7 @@
 // Makes the delivered food table from the USDA foods and portions.
 //
 // Record order (the ranking of every pick list):
-//   1. tier: 0 plain foods; 1 foods with a maker's name and the group
+//   1. tier: -1 the everyday staples of data/staples.csv; 0 plain foods; 1 foods with a maker's name and the group
 //      "Meals, Entrees, and Side Dishes"; 2 fast food and restaurant foods;
 //      3 baby foods and American Indian/Alaska Native foods;
 //   2. food group, in the order of kGroupOrder (everyday groups first);
@@ -21,6 +21,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,7 @@ struct BuildStats {
   size_t rows = 0;
   size_t merged = 0;          // foods folded into another row
   size_t handNamed = 0;       // names from the override table
+  size_t staples = 0;
   size_t distinguished = 0;   // names that needed extra parts
   size_t numbered = 0;        // names that needed " (n)"
   size_t noPortion = 0;       // comment "100 g"
@@ -52,7 +54,11 @@ struct BuildStats {
 // The comment's note where USDA has no sodium value; the record holds 0.
 inline constexpr std::string_view kNoSodiumNote = ", sodium n/a";
 
+// data/staples.csv: ndb_number[,food]
+bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error);
+
 std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vector<usda::Portion>& portions,
-                            const std::map<std::string, std::string>& overrides, BuildStats& stats);
+                            const std::map<std::string, std::string>& overrides,
+                            const std::set<std::string>& staples, BuildStats& stats);
 
 }  // namespace foodtable

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "csv.h"
 
@@ -218,13 +219,18 @@ std::vector<std::string> PortionForms(const Portion* portion, size_t limit) {
   const std::string grams = FormatThousandths(g ? (*g + 50) / 100 * 100 : 0) + " g";
   const std::string amount = FormatAmount(portion->amount);
   const std::string full = TidyMeasure(portion->measure);
-  std::vector<std::string> measures = {full, PlainMeasure(full), WithoutParentheses(full)};
+  std::vector<std::string> measures = {PlainMeasure(full), WithoutParentheses(full)};
   std::string cut = WithoutParentheses(full);
   if (auto comma = cut.find(','); comma != std::string::npos) cut = Trim(cut.substr(0, comma));
   measures.push_back(cut);
+  // Words that cannot end a measure cut short: "1 cup spaghetti not packed".
+  static const std::set<std::string> kDangling = {"not", "with", "without", "and", "or", "of", "in", "from",
+                                                  "for", "to", "a", "the", "per", "plus", "&", "x"};
   while (cut.find(' ') != std::string::npos) {
     cut = Trim(cut.substr(0, cut.rfind(' ')));
     while (!cut.empty() && (cut.back() == ',' || cut.back() == '-')) cut.pop_back();
+    const size_t blank = cut.rfind(' ');
+    if (blank != std::string::npos && kDangling.count(cut.substr(blank + 1))) continue;
     measures.push_back(cut);
   }
   std::vector<std::string> forms;

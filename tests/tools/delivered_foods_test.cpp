@@ -1,0 +1,242 @@
+// The delivered food table (data/foods.csv) as a whole: every row makes a
+// record, names are unique where they must be, and everyday words find
+// sensible foods on the first screen of the pick list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "food/keywords.h"
+#include "food_table.h"
+
+namespace {
+
+constexpr size_t kUsdaFoods = 8789;  // foods in USDA SR28
+constexpr size_t kUsdaGroups = 25;
+constexpr size_t kPickListLines = 15;
+
+class DeliveredFoods : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto text = csv::ReadFile(ZELVORA_FOOD_TABLE);
+    ASSERT_TRUE(text) << "cannot read " << ZELVORA_FOOD_TABLE;
+    std::string error;
+    ASSERT_TRUE(foodtable::Parse(*text, rows_, error)) << error;
+    ASSERT_TRUE(foodtable::MakeRecords(*text, records_, error)) << error;
+    // The postings of every keyword, in record order, as the key-building
+    // tool makes them.
+    for (size_t n = 0; n < records_.size(); ++n)
+      for (const auto& k : MakeKeywords(records_[n].name))
+        if (!k.empty()) postings_[k].push_back(static_cast<uint16_t>(n));
+  }
+
+  // The matches of a typed text in pick-list order: the postings of the
+  // first keyword, in chain order, kept when their record is also in the
+  // chains of the later keywords that have a key.
+  static std::vector<uint16_t> Search(const std::string& typed) {
+    const Keywords k = MakeKeywords(typed);
+    if (k[0].empty() || !postings_.count(k[0])) return {};
+    auto chain = [](const std::string& keyword) -> const std::vector<uint16_t>* {
+      if (keyword.empty()) return nullptr;
+      auto it = postings_.find(keyword);
+      return it == postings_.end() ? nullptr : &it->second;
+    };
+    const auto* key2 = chain(k[1]);
+    const auto* key3 = chain(k[2]);
+    auto in = [](const std::vector<uint16_t>* list, uint16_t n) {
+      return std::find(list->begin(), list->end(), n) != list->end();
+    };
+    std::vector<uint16_t> matches;
+    for (uint16_t n : postings_.at(k[0]))
+      if ((key2 == nullptr || in(key2, n)) && (key3 == nullptr || in(key3, n))) matches.push_back(n);
+    return matches;
+  }
+
+  static std::string FirstScreen(const std::vector<uint16_t>& matches) {
+    std::string out;
+    for (size_t i = 0; i < matches.size() && i < kPickListLines; ++i)
+      out += "\n  " + records_[matches[i]].name + " | " + records_[matches[i]].comments;
+    return out;
+  }
+
+  static std::vector<foodtable::Row> rows_;
+  static std::vector<FoodRecord> records_;
+  static std::map<std::string, std::vector<uint16_t>> postings_;
+};
+
+std::vector<foodtable::Row> DeliveredFoods::rows_;
+std::vector<FoodRecord> DeliveredFoods::records_;
+std::map<std::string, std::vector<uint16_t>> DeliveredFoods::postings_;
+
+TEST_F(DeliveredFoods, EveryUsdaFoodIsDeliveredOrMergedOnce) {
+  std::set<std::string> numbers;
+  size_t merged = 0;
+  for (const auto& row : rows_) {
+    EXPECT_TRUE(numbers.insert(row.ndbNumber).second) << row.ndbNumber;
+    std::string n;
+    for (char ch : row.mergedNdb + " ") {
+      if (ch != ' ') {
+        n.push_back(ch);
+      } else if (!n.empty()) {
+        EXPECT_TRUE(numbers.insert(n).second) << n;
+        ++merged;
+        n.clear();
+      }
+    }
+  }
+  EXPECT_EQ(numbers.size(), kUsdaFoods);
+  EXPECT_EQ(rows_.size() + merged, kUsdaFoods);
+  EXPECT_EQ(records_.size(), rows_.size());
+  // Duplicates are the exception.
+  EXPECT_LT(merged, 50u);
+}
+
+TEST_F(DeliveredFoods, EveryFoodGroupIsPresent) {
+  std::set<std::string> groups;
+  for (const auto& row : rows_) groups.insert(row.foodGroup);
+  EXPECT_EQ(groups.size(), kUsdaGroups);
+}
+
+TEST_F(DeliveredFoods, RecordsFitAndAreFactoryRecords) {
+  for (size_t n = 0; n < records_.size(); ++n) {
+    const FoodRecord& r = records_[n];
+    EXPECT_FALSE(r.name.empty()) << n;
+    EXPECT_LE(r.name.size(), kFoodNameLength) << r.name;
+    EXPECT_LE(r.comments.size(), kFoodCommentLength) << r.comments;
+    EXPECT_EQ(r.origin, Factory);
+    EXPECT_EQ(r.filePos, n);
+    EXPECT_EQ(r.source, "USDA SR");
+    // Texts are plain printable ASCII.
+    for (char ch : r.name + r.comments) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << r.name;
+    // A name whose keywords are all stop words could never be found.
+    EXPECT_FALSE(MakeKeywords(r.name)[0].empty()) << r.name;
+    if (r.comments.find("sodium n/a") != std::string::npos) {
+      EXPECT_EQ(r.sodium, 0) << r.name;
+    }
+  }
+}
+
+TEST_F(DeliveredFoods, NoTwoFoodsOfAGroupLookTheSame) {
+  std::map<std::string, std::string> seen;
+  for (const auto& row : rows_) {
+    std::string lower = row.foodGroup + "|" + row.name + "|" + row.comment;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    auto [it, fresh] = seen.emplace(lower, row.ndbNumber);
+    EXPECT_TRUE(fresh) << row.name << " / " << row.comment << ": USDA " << it->second << " and " << row.ndbNumber;
+  }
+}
+
+TEST_F(DeliveredFoods, MissingValuesAreMarked) {
+  size_t noCholesterol = 0;
+  size_t noSodium = 0;
+  for (const auto& r : records_) {
+    noCholesterol += r.cholesterol == NotAvailable ? 1 : 0;
+    noSodium += r.comments.find("sodium n/a") != std::string::npos ? 1 : 0;
+  }
+  // USDA has no cholesterol for 410 foods and no sodium for 83; merging
+  // may fold a few of them together.
+  EXPECT_GE(noCholesterol, 400u);
+  EXPECT_LE(noCholesterol, 410u);
+  EXPECT_GE(noSodium, 80u);
+  EXPECT_LE(noSodium, 83u);
+}
+
+struct EverydayQuery {
+  const char* typed;
+  const char* expected;  // part of the name of a sensible record
+};
+
+TEST_F(DeliveredFoods, EverydayWordsFindASensibleFoodOnTheFirstScreen) {
+  const EverydayQuery queries[] = {
+      // The list of the issue.
+      {"apple", "Apples, raw"},
+      {"banana", "Bananas, raw"},
+      {"whole milk", "Milk, whole"},
+      {"milk whole", "Milk, whole"},
+      {"chicken breast", "Chicken, breast"},
+      {"white bread", "Bread, white"},
+      {"brown rice", "Rice, brown"},
+      {"egg", "Egg, whole"},
+      {"cheddar cheese", "Cheddar cheese"},
+      {"peanut butter", "Peanut butter"},
+      {"orange juice", "Orange juice"},
+      {"salmon", "Salmon"},
+      {"broccoli", "Broccoli, raw"},
+      // More everyday words.
+      {"potato", "Potatoes, baked"},
+      {"carrot", "Carrots, raw"},
+      {"tomato", "Tomatoes, red"},
+      {"ground beef", "Ground beef"},
+      {"bacon", "Bacon"},
+      {"pork chop", "Pork chop"},
+      {"tuna", "Tuna"},
+      {"shrimp", "Shrimp"},
+      {"yogurt", "Yogurt, plain"},
+      {"butter", "Butter"},
+      {"coffee", "Coffee, brewed"},
+      {"tea", "Tea"},
+      {"beer", "Beer"},
+      {"wine", "Wine"},
+      {"oatmeal", "Oatmeal"},
+      {"spaghetti", "spaghetti"},
+      {"rice", "Rice, white"},
+      {"bread", "Bread, white"},
+      {"hot dog", "Hot dog"},
+      {"french fries", "French fries"},
+      {"hamburger", "Hamburger"},
+      {"pizza", "Pizza"},
+      {"lettuce", "Lettuce"},
+      {"onion", "Onions, raw"},
+      {"strawberries", "Strawberries, raw"},
+      {"black beans", "Black beans"},
+      {"almonds", "Almonds"},
+      {"cottage cheese", "Cottage cheese"},
+      {"honey", "Honey"},
+      {"olive oil", "Olive oil"},
+      {"ketchup", "Ketchup"},
+      {"ice cream", "Ice cream"},
+      {"sugar", "Sugar"},
+      {"avocado", "Avocados, raw"},
+      {"grapes", "Grapes"},
+      {"turkey", "Turkey"},
+      {"steak", "steak"},
+      {"skim milk", "Milk, skim"},
+      {"chicken thigh", "Chicken, thigh"},
+      {"sweet potato", "Sweet potato"},
+      {"cola", "Cola"},
+      {"bagel", "Bagels"},
+      {"pancake", "Pancakes"},
+  };
+  for (const auto& q : queries) {
+    const auto matches = Search(q.typed);
+    bool found = false;
+    for (size_t i = 0; i < matches.size() && i < kPickListLines; ++i)
+      found = found || records_[matches[i]].name.find(q.expected) != std::string::npos;
+    EXPECT_TRUE(found) << "\"" << q.typed << "\" should show \"" << q.expected << "\" on the first screen:"
+                       << FirstScreen(matches);
+  }
+}
+
+TEST_F(DeliveredFoods, SearchFollowsThePickListRules) {
+  // Words of the name in any order find the same records, in the chain
+  // order of the first word typed.
+  auto sorted = [](std::vector<uint16_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(sorted(Search("chicken breast")), sorted(Search("breast chicken")));
+  EXPECT_FALSE(Search("chicken breast").empty());
+  // A later word without a key is ignored; a first word without one finds nothing.
+  EXPECT_EQ(Search("chicken zzzz"), Search("chicken"));
+  EXPECT_TRUE(Search("zzzz chicken").empty());
+  EXPECT_TRUE(Search("the").empty());
+  // Matches come in record order: plainer foods first.
+  const auto apples = Search("apple");
+  EXPECT_TRUE(std::is_sorted(apples.begin(), apples.end()));
+}
+
+}  // namespace
