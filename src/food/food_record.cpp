@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-static_assert(kFoodSourceOffset + 1 + kFoodSourceLength == kFoodRecordSize, "a food record is 88 bytes");
+static_assert(kFoodRecordSize == 88, "a food record is 88 bytes");
+static_assert(kFoodSourceOffset + 1 + kFoodSourceLength == kFoodRecordSize, "the fields fill the record");
 static_assert(kFoodCommentsOffset == kFoodNameOffset + 1 + kFoodNameLength);
 static_assert(kFoodCaloriesOffset == kFoodCommentsOffset + 1 + kFoodCommentLength);
 static_assert(kFoodFilePosOffset == kFoodOriginOffset + 1);
