@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "csv.h"
+#include "food/food_keys.h"
+#include "food/food_search.h"
 #include "food/keywords.h"
 #include "food_table.h"
 
@@ -27,32 +29,22 @@ class DeliveredFoods : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(foodtable::Parse(*text, rows_, error)) << error;
     ASSERT_TRUE(foodtable::MakeRecords(*text, records_, error)) << error;
-    // The postings of every keyword, in record order, as the key-building
-    // tool makes them.
-    for (size_t n = 0; n < records_.size(); ++n)
-      for (const auto& k : MakeKeywords(records_[n].name))
-        if (!k.empty()) postings_[k].push_back(static_cast<uint16_t>(n));
+    // The key list as the program holds it after loading the delivered
+    // key files: postings in record order.
+    FreeKeys();
+    for (const FoodRecord& record : records_) ASSERT_TRUE(AddRecordKeys(record));
   }
+  static void TearDownTestSuite() { FreeKeys(); }
 
-  // The matches of a typed text in pick-list order: the postings of the
-  // first keyword, in chain order, kept when their record is also in the
-  // chains of the later keywords that have a key.
+  // The matches of a typed text in pick-list order, found by the program's
+  // own search.
   static std::vector<uint16_t> Search(const std::string& typed) {
-    const Keywords k = MakeKeywords(typed);
-    if (k[0].empty() || !postings_.count(k[0])) return {};
-    auto chain = [](const std::string& keyword) -> const std::vector<uint16_t>* {
-      if (keyword.empty()) return nullptr;
-      auto it = postings_.find(keyword);
-      return it == postings_.end() ? nullptr : &it->second;
-    };
-    const auto* key2 = chain(k[1]);
-    const auto* key3 = chain(k[2]);
-    auto in = [](const std::vector<uint16_t>* list, uint16_t n) {
-      return std::find(list->begin(), list->end(), n) != list->end();
-    };
+    FoodKey* key = SearchKeys(MakeKeywords(typed));
+    if (key == nullptr) return {};
     std::vector<uint16_t> matches;
-    for (uint16_t n : postings_.at(k[0]))
-      if ((key2 == nullptr || in(key2, n)) && (key3 == nullptr || in(key3, n))) matches.push_back(n);
+    for (const Posting* p = key->postings; p != nullptr; p = p->next)
+      if (p->mark != 0) matches.push_back(p->recordNumber);
+    ClearMarks(*key);
     return matches;
   }
 
@@ -65,12 +57,10 @@ class DeliveredFoods : public ::testing::Test {
 
   static std::vector<foodtable::Row> rows_;
   static std::vector<FoodRecord> records_;
-  static std::map<std::string, std::vector<uint16_t>> postings_;
 };
 
 std::vector<foodtable::Row> DeliveredFoods::rows_;
 std::vector<FoodRecord> DeliveredFoods::records_;
-std::map<std::string, std::vector<uint16_t>> DeliveredFoods::postings_;
 
 TEST_F(DeliveredFoods, EveryUsdaFoodIsDeliveredOrMergedOnce) {
   std::set<std::string> numbers;
