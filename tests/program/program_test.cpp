@@ -216,3 +216,21 @@ TEST_F(MainLoopTest, KeysTypedWhileBusyAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainLoopTest, EscAtTheSaveQuestionStays) {
+  // A weight makes something to save; Esc at the question keeps the program.
+  std::vector<std::string> questions;
+  for (auto key : {ExtKey(32), CharKey('7'), CharKey(13), ExtKey(45), CharKey(27), ExtKey(50), ExtKey(45)})
+    keys().Script(key);
+  keys().OnBlock([&] {
+    if (Text(19, 12, 31) == "Save this file?  Y/N") questions.push_back(Text(1, 1, 10));
+    if (keys().ScriptLeft() == 0 && questions.size() == 2) keys().Script(CharKey('n'));
+  });
+  EXPECT_EQ(RunZelvora(), 0);
+  EXPECT_EQ(questions.size(), 2u);  // asked again after Esc: the program went on
+  EXPECT_EQ(keys().ScriptLeft(), 0u);
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include "core/console.h"
 #include "core/daynumber.h"
 #include "core/os.h"
+#include "core/program/shell.h"
+#include "core/program/log_views.h"
 #include "core/shared_state.h"
 #include "food/food_entry.h"
 #include "food/food_keys.h"
@@ -12,6 +14,7 @@
 #include "food/line_input.h"
 #include "lists/list_view.h"
 #include "lists/meal_entry.h"
+#include "log/data_file.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "log/working_date.h"
@@ -50,17 +53,10 @@ void ShowWeeksCommand() {
 
 void ZoomCommand() { CurrentView().ToggleZoom(); }
 
-// The save question of the menus' quit: N saves nothing, any other key
-// saves. The save itself comes with the data file.
-void QuitQuestion() {
-  if (!dataModified) return;
-  ShowMessage("Save this file?  Y/N");
-  ReadKeyCode();
-  CloseMessage();
-}
-
-[[noreturn]] void QuitWithStatus(int status) {
-  QuitQuestion();
+// A save that failed at the quit question keeps the program running, so
+// the log in memory is not lost.
+void QuitWithStatus(int status) {
+  if (!QuitQuestion()) return;
   ShutDown();
   os::ExitProgram(status);
 }
@@ -71,8 +67,16 @@ void LeaveProgramCommand() { QuitWithStatus(0); }
 void AltXQuit() {
   if (dataModified) {
     ShowMessage("Save this file?  Y/N");
-    ReadKeyCode();
-    CloseMessage();
+    const uint8_t answer = CodeChar(ReadKeyCode());
+    if (answer == 'Y' || answer == 'y') {
+      bool messageOpen = true;
+      // A failed save keeps the log, and the program, running.
+      if (SaveDataFile(false, messageOpen) == SaveResult::kFailed) return;
+    } else {
+      CloseMessage();
+      // Esc takes the quit back; any other key quits without saving.
+      if (answer == 27) return;
+    }
   }
   quitRequested = true;
 }
@@ -88,7 +92,22 @@ void ChangeDateCommand() {
   }
 }
 
+void SaveFileCommand() {
+  bool messageOpen = false;
+  SaveDataFile(false, messageOpen);
+}
+
+void SaveAsCommand() {
+  bool messageOpen = false;
+  SaveDataFile(true, messageOpen);
+}
+
 void RegisterCommands() {
+  RegisterLogViewHooks();
+  SetCommandHandler(Command::LoadFile, LoadCommand);
+  SetCommandHandler(Command::SaveFile, SaveFileCommand);
+  SetCommandHandler(Command::SaveAs, SaveAsCommand);
+  SetCommandHandler(Command::Directory, DirectoryCommand);
   SetCommandHandler(Command::EnterFood, EnterFoodCommand);
   SetCommandHandler(Command::ChangeDate, ChangeDateCommand);
   SetCommandHandler(Command::ShowMeals, ShowMealsCommand);
@@ -98,6 +117,7 @@ void RegisterCommands() {
   SetCommandHandler(Command::Quit, FileQuitCommand);
   SetCommandHandler(Command::LeaveProgram, LeaveProgramCommand);
   SetCommandHandler(Command::SaveOptions, [] { SaveOptions(); });
+  SetCommandHandler(Command::OperatingSystem, DosShell);
 }
 
 void InsertKey() {

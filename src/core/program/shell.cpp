@@ -1,0 +1,59 @@
+#include "core/program/shell.h"
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/os.h"
+#include "food/food_record.h"
+#include "log/data_file.h"
+#include "log/log_record.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
+
+namespace {
+
+void AskForDataDisk() {
+  ShowMessage("Replace disk with data files in Drive A:");
+  WaitAndCloseMessage();
+}
+
+// Hands the terminal to the program and waits for it; false when it could
+// not be started.
+bool RunInTerminal(const std::string& program) {
+  int status = 0;
+  console::Suspend();
+  int error = os::RunProgram(program, {}, status);
+  console::Resume();
+  return error == os::kOk;
+}
+
+}  // namespace
+
+void CloseDataFiles() {
+  CloseFoodFile(foodFile);
+  os::Close(dataFile);
+}
+
+void ReopenDataFiles() {
+  while (OpenFoodFile(foodFile) != os::kOk) AskForDataDisk();
+  if (!dataFile.path.empty()) os::OpenExisting(dataFile, static_cast<uint16_t>(kLogRecordSize));
+}
+
+void DosShell() {
+  CloseDataFiles();
+  CopyImage(Screen(), savedImage);
+  console::SetTextAttr(0x07);
+  SetTextWindow(1, 1, console::kColumns, console::kRows);
+  CursorOn();
+  console::ClearWindow();
+  if (!RunInTerminal(os::CommandInterpreter())) {
+    ShowMessage("Cannot drop to DOS");
+    FlushKeyboard();
+    WaitAndCloseMessage();
+    RunInTerminal("/bin/sh");
+  }
+  CursorOff();
+  CopyImage(savedImage, Screen());
+  ReopenDataFiles();
+}
