@@ -107,3 +107,50 @@ TEST_F(ZelvoraTest, QuitFromTheFileMenuEndsWithStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZelvoraTest, AMealSavedAndLoadedBackTheNextDay) {
+  CopyFoodFiles();
+  Start();
+  ASSERT_TRUE(session_.WaitForText("MEALS"));
+  ASSERT_TRUE(session_.SendText("egg"));
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("entries") || session_.WaitForText("Egg")) << session_.Capture();
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("Number of Portions"));
+  ASSERT_TRUE(session_.SendText("2"));
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("  2.0 Egg")) << session_.Capture();
+  const std::string totals = session_.Lines().at(24);
+  ASSERT_NE(totals.find("Total:"), std::string::npos);
+
+  ASSERT_TRUE(session_.SendKeys({"F2"}));  // untitled: asks for a name
+  ASSERT_TRUE(session_.WaitForText("Save as:")) << session_.Capture();
+  ASSERT_TRUE(session_.SendText("mylog"));
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("MYLOG")) << session_.Capture();
+  ASSERT_TRUE(session_.SendKeys({"M-x"}));  // saved: no question
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_TRUE(fs::exists(home_ / "mylog.DAT") || fs::exists(home_ / "mylog.dat")) << "saved as";
+
+  session_.Kill();
+  TmuxSession again;
+  SessionOptions options;
+  options.workingDirectory = home_.string();
+  options.fakeTime = "2026-12-30 21:00:00";
+  ASSERT_TRUE(again.Start({kProgram}, options));
+  ASSERT_TRUE(again.WaitForText("MEALS"));
+  ASSERT_TRUE(again.SendKeys({"M-l"}));
+  ASSERT_TRUE(again.WaitForText("mylog")) << again.Capture();  // the picker lists it
+  ASSERT_TRUE(again.SendKeys({"Enter"}));
+  ASSERT_TRUE(again.WaitForText("  2.0 Egg")) << again.Capture();
+  EXPECT_EQ(again.Lines().at(24), totals);
+  EXPECT_NE(again.Lines().at(0).find("MYLOG"), std::string::npos);
+  ASSERT_TRUE(again.SendKeys({"M-x"}));
+  auto exit = again.WaitForExit(5s);
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->status, 0);
+}
+
+}  // namespace
