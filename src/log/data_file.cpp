@@ -1,7 +1,10 @@
 #include "log/data_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "core/console.h"
 #include "core/daynumber.h"
@@ -99,21 +102,62 @@ SaveResult FailSave(std::string_view text) {
   return SaveResult::kFailed;
 }
 
-bool PutRecord(const LogRecord& record) {
-  std::array<uint8_t, kLogRecordSize> bytes{};
-  WriteLogRecord(record, bytes);
-  return os::WriteRecord(dataFile, bytes) == os::kOk;
-}
+// The records of a save are gathered and written in large blocks: one
+// write per record would make a save of years of days slow.
+class RecordWriter {
+ public:
+  static constexpr size_t kBlockRecords = 512;
 
-bool PutList(const LogRecord& head) {
-  for (const LogRecord* record = head.next; record != &head; record = record->next) {
-    if (!PutRecord(*record)) return false;
+  bool Put(const LogRecord& record) {
+    std::array<uint8_t, kLogRecordSize> bytes{};
+    WriteLogRecord(record, bytes);
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    return pending_.size() < kBlockRecords * kLogRecordSize || Flush();
   }
-  return true;
-}
+  bool PutList(const LogRecord& head) {
+    for (const LogRecord* record = head.next; record != &head; record = record->next) {
+      if (!Put(*record)) return false;
+    }
+    return true;
+  }
+  bool Flush() {
+    bool written = pending_.empty() || os::WriteBlock(dataFile, pending_) == os::kOk;
+    pending_.clear();
+    return written;
+  }
+
+ private:
+  std::vector<uint8_t> pending_;
+};
+
+// Reads the data file a block of records at a time.
+class RecordReader {
+ public:
+  static constexpr size_t kBlockRecords = 512;
+
+  // False at the end of the whole records or on a read error.
+  bool Next(std::span<uint8_t, kLogRecordSize> record) {
+    if (next_ == count_) {
+      buffer_.resize(kBlockRecords * kLogRecordSize);
+      size_t done = 0;
+      if (os::ReadBlock(dataFile, buffer_, done) != os::kOk || done == 0) return false;
+      count_ = done;
+      next_ = 0;
+    }
+    std::copy_n(buffer_.begin() + static_cast<std::ptrdiff_t>(next_ * kLogRecordSize), kLogRecordSize, record.begin());
+    ++next_;
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> buffer_;
+  size_t count_ = 0;
+  size_t next_ = 0;
+};
 
 // The whole log, in the order of a save, into the (temporary) data file.
 bool WriteLog() {
+  RecordWriter writer;
   LogRecord view;
   view.kind = kViewState;
   if (viewHooks.zoomStates != nullptr) {
@@ -122,15 +166,15 @@ bool WriteLog() {
     view.view.daysZoomed = zoom.daysZoomed != 0 ? 1 : 0;
     view.view.weeksZoomed = zoom.weeksZoomed != 0 ? 1 : 0;
   }
-  if (!PutRecord(view)) return false;
+  if (!writer.Put(view)) return false;
   for (const LogRecord& head : mealLists) {
-    if (!PutList(head)) return false;
+    if (!writer.PutList(head)) return false;
   }
   UpdateDayEntry();
   // "Out of memory" there has closed the box; the save goes on without
   // the day's entry.
   if (!messageBox.IsOpen()) ShowMessage("Saving . . . ");
-  return PutList(dayList) && PutList(weekList);
+  return writer.PutList(dayList) && writer.PutList(weekList) && writer.Flush();
 }
 
 bool EntryExists(const std::string& path) { return os::FileExists(path) || os::DirectoryExists(path); }
@@ -338,6 +382,7 @@ void ReadLogRecords(bool& err) {
   if (sizeError == os::kOk && bytes < kLogRecordSize) ShowFileName();
   // The end is where the bytes end: a partial last record is a failed read.
   uint64_t offset = 0;
+  RecordReader reader;
   while (sizeError != os::kOk || offset < bytes) {
     LogRecord* record = NewLogRecord();
     if (record == nullptr) {
@@ -347,7 +392,7 @@ void ReadLogRecords(bool& err) {
       return;
     }
     std::array<uint8_t, kLogRecordSize> raw{};
-    if (sizeError != os::kOk || os::ReadRecord(dataFile, raw) != os::kOk ||
+    if (sizeError != os::kOk || !reader.Next(raw) ||
         ReadLogRecord(raw, *record) != LogReadResult::kOk || !IsPlausible(*record)) {
       CantReadFile(record);
       err = true;
