@@ -24,7 +24,9 @@
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "settings/color_dialog.h"
 #include "settings/config.h"
+#include "settings/file_options.h"
 
 namespace {
 
@@ -118,6 +120,9 @@ void RegisterCommands() {
   SetCommandHandler(Command::LeaveProgram, LeaveProgramCommand);
   SetCommandHandler(Command::SaveOptions, [] { SaveOptions(); });
   SetCommandHandler(Command::OperatingSystem, DosShell);
+  SetCommandHandler(Command::ChangeColors, ChangeColors);
+  SetCommandHandler(Command::FileOptions, ChangeFileOptions);
+  SetColorDialogZoomQuery([] { return CurrentView().IsZoomed(); });
 }
 
 void InsertKey() {

@@ -1,0 +1,145 @@
+#include "settings/file_options.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/console.h"
+#include "core/os.h"
+#include "core/shared_state.h"
+#include "food/line_input.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "settings/config.h"
+
+namespace {
+
+constexpr int kLeft = 35, kTop = 7, kRight = 75, kBottom = 10;
+// The input line: one row of 37 columns inside the box.
+constexpr int kInputLeft = 38, kInputRow = 9, kInputRight = 74;
+constexpr int kInputWidth = kInputRight - kInputLeft + 1;
+
+constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+
+constexpr std::string_view kInvalidPathText = "Invalid path or file name";
+
+class FileOptionsWindow final : public PopupMenu {
+ public:
+  void Open() {
+    Init(kLeft, kTop, kRight, kBottom);
+    SetTextWindow(kInputLeft, kInputRow, kInputRight, kInputRow);
+  }
+  void Draw() override {
+    const std::string horizontal(39, frame::kSingleHorizontal);
+    currentAttr = colorMenus;
+    PutText(kLeft, kTop, frame::kSingleTopLeft + horizontal + frame::kSingleTopRight);
+    PutText(kLeft, kTop + 1,
+            frame::kSingleVertical + std::string("Path for data files:                   ") + frame::kSingleVertical);
+    PutText(kLeft, kTop + 2, frame::kSingleVertical + std::string(39, ' ') + frame::kSingleVertical);
+    PutText(kLeft, kBottom, frame::kSingleBottomLeft + horizontal + frame::kSingleBottomRight);
+    currentAttr = colorShadows;
+    PaintShadow(33, 8, 73, 11);
+  }
+};
+
+FileOptionsWindow optionsWindow;
+
+// The whole input line is blanked first, so a shorter path leaves nothing
+// of a longer one behind; a path longer than the line runs on past the box.
+void ShowPath() {
+  currentAttr = colorMenus;
+  PutText(kInputLeft, kInputRow, std::string(kInputWidth, ' '));
+  PutText(kInputLeft, kInputRow, dataPath);
+}
+
+// Keys until Enter or Esc (the path as it stands) or the first character
+// of a new path, which the line editor continues.
+std::string ReadPath() {
+  for (;;) {
+    const uint8_t ch = console::ReadKeyByte();
+    if (ch == kEnter || ch == kEsc) return dataPath;
+    if (ch == 0) {
+      if (console::ReadKeyByte() == scan::kDelete) {
+        dataPath.clear();
+        ShowPath();
+      }
+      continue;
+    }
+    if (ch == kBackspace || !IsTypeable(ch)) continue;
+    currentAttr = colorMenus;
+    console::SetTextAttr(colorMenus);
+    console::ClearWindow();
+    dataPath = std::string(1, static_cast<char>(ch));
+    std::string text = os::NormalizeSeparators(LineInput(dataPath).text);
+    if (text.empty() || text.back() != '/') text += '/';
+    return text;
+  }
+}
+
+char UpperKey(KeyCode key) {
+  const auto ch = static_cast<char>(CodeChar(key));
+  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+char ReadYesNo() {
+  for (;;) {
+    const char answer = UpperKey(ReadKeyCode());
+    if (answer == 'Y' || answer == 'N') return answer;
+  }
+}
+
+// The directory must exist or be made now; every failure leaves dataPath
+// empty, so the data files stay in the current directory.
+void CheckDataPath() {
+  const std::string directory = dataPath.substr(0, dataPath.size() - 1);
+  if (os::ChangeDirectory(directory) != os::kOk) {
+    ShowMessage("Path doesn't exist. Create it?  Y/N");
+    if (ReadYesNo() == 'N') {
+      dataPath.clear();
+    } else if (os::MakeDirectory(directory) != os::kOk) {
+      SetMessage("Can't make directory");
+      console::Wait(1000);
+      dataPath.clear();
+    } else {
+      SetMessage(dataPath + " created");
+      console::Wait(750);
+    }
+    CloseMessage();
+  }
+  os::ChangeDirectory(startDirectory);  // a failure leaves the directory where it is
+}
+
+// The data file is looked for in the data path from now on.
+void DropDataFileDirectory() {
+  if (dataFileName == "]") return;
+  const size_t slash = dataFileName.rfind('/');
+  if (slash != std::string::npos) dataFileName.erase(0, slash + 1);
+}
+
+}  // namespace
+
+void ChangeFileOptions() {
+  const TextWindowBounds callerWindow = textWindow;
+  const uint8_t callerTextAttr = console::TextAttr();
+  optionsWindow.Open();
+  optionsWindow.Draw();
+  console::GotoXY(1, 1);
+  CursorOn();
+  ShowPath();
+
+  dataPath = ReadPath();
+  if (!dataPath.empty() && dataPath.back() != '/') dataPath += '/';
+  // Cutting the path would name another directory.
+  if (dataPath.size() > kConfigPathCapacity) {
+    ShowMessage(kInvalidPathText);
+    WaitAndCloseMessage();
+    dataPath.clear();
+  }
+  if (!dataPath.empty()) CheckDataPath();
+  DropDataFileDirectory();
+
+  optionsWindow.Done();
+  CursorOff();
+  SetTextWindow(callerWindow.left, callerWindow.top, callerWindow.right, callerWindow.bottom);
+  console::SetTextAttr(callerTextAttr);
+}
