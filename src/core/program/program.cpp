@@ -24,6 +24,7 @@
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "reports/printing.h"
 #include "settings/color_dialog.h"
 #include "settings/config.h"
 #include "settings/file_options.h"
@@ -121,6 +122,7 @@ void RegisterCommands() {
   SetCommandHandler(Command::SaveOptions, [] { SaveOptions(); });
   SetCommandHandler(Command::OperatingSystem, DosShell);
   SetCommandHandler(Command::ChangeColors, ChangeColors);
+  SetCommandHandler(Command::Print, PrintCommand);
   SetCommandHandler(Command::FileOptions, ChangeFileOptions);
   SetColorDialogZoomQuery([] { return CurrentView().IsZoomed(); });
 }

@@ -1,0 +1,336 @@
+#include "reports/printing.h"
+
+#include <span>
+
+#include "core/console.h"
+#include "core/format.h"
+#include "core/shared_state.h"
+#include "food/line_input.h"
+#include "log/data_file.h"
+#include "reports/report.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
+#include "settings/config.h"
+
+ReportChannel reportChannel;
+PrintMenu printMenu;
+PrintOptionsMenu printOptionsMenu;
+PrintFileDialog printFileDialog;
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr int kPrinterNumber = 0;
+constexpr size_t kReportNameLength = 8;
+constexpr std::string_view kReportExtension = ".PRN";
+
+constexpr std::string_view kPrinterError = "Printer error";
+constexpr std::string_view kCantCreate = "Can't create file";
+
+PrinterStatusSource statusSource = nullptr;
+
+uint8_t ReadPrinterStatus() { return statusSource != nullptr ? statusSource(kPrinterNumber) : os::PrinterStatus(kPrinterNumber); }
+
+char Upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch); }
+
+// The box is shown again when an earlier message has closed it.
+void MessageAndWait(std::string_view text) {
+  ShowMessage(text);
+  WaitAndCloseMessage();
+}
+
+std::string FrameLine(char left, char fill, char right, size_t inner) {
+  return left + std::string(inner, fill) + right;
+}
+
+std::string MenuItemLine(std::string_view text, size_t inner) {
+  return frame::kSingleVertical + PadRight(text, inner) + frame::kSingleVertical;
+}
+
+std::string_view SelectionText(uint8_t selection) {
+  switch (selection) {
+    case 0: return "Meals";
+    case 1: return "Days ";
+    case 2: return "Weeks";
+    default: return "All  ";
+  }
+}
+
+std::string_view DestinationText(uint8_t destination) { return destination != 0 ? "Printer" : "File   "; }
+
+// The options as saved, or printer and All when none were saved.
+void ReloadPrintOptions() {
+  if (configRecord.optionsSaved != 0) {
+    printDestination = configRecord.printDestination;
+    printSelection = GuardPrintSelection(configRecord.printSelection);
+  } else {
+    printDestination = 1;
+    printSelection = 3;
+  }
+}
+
+void RunOptionsMenu() {
+  printOptionsMenu.InitKeepSelection(39, 6, 63, 9);
+  printOptionsMenu.Draw();
+  printOptionsMenu.SetSelection(1);
+  for (;;) {
+    const int result = printOptionsMenu.Run();
+    if (result == 0) break;
+    if (result == 3) SaveOptions();
+  }
+  printOptionsMenu.Done();
+}
+
+// The file name typed into the dialog; empty after Esc.
+std::string AskReportFile() {
+  printFileDialog.Init(28, 16, 77, 18);
+  printFileDialog.text.clear();
+  printFileDialog.Draw();
+  const TextWindowBounds callerWindow = textWindow;
+  const uint8_t callerTextAttr = console::TextAttr();
+  CursorOn();
+  SetTextWindow(printFileDialog.x1 + 19, printFileDialog.y1 + 1, printFileDialog.x1 + 48, printFileDialog.y1 + 1);
+  console::SetTextAttr(colorMenus);
+  currentAttr = colorMenus;
+  printFileDialog.text = LineInput(printFileDialog.text).text;
+  CursorOff();
+  SetTextWindow(callerWindow.left, callerWindow.top, callerWindow.right, callerWindow.bottom);
+  console::SetTextAttr(callerTextAttr);
+  printFileDialog.Done();
+  return printFileDialog.text;
+}
+
+// Gives true when the answer was Y.
+bool AskOverwrite(std::string_view upperName) {
+  ShowMessage("File " + std::string(upperName) + " exists. Overwrite?  Y/N");
+  for (;;) {
+    const char answer = Upper(CodeChar(ReadKeyCode()));
+    if (answer == 'Y') return true;
+    if (answer == 'N') return false;
+  }
+}
+
+// Closes the channel. A report that was written but did not reach its
+// destination is reported, so that it is not taken for printed or saved.
+void CloseReportChannel(bool reportWritten) {
+  if (!reportChannel.open) return;
+  reportChannel.open = false;
+  if (reportChannel.toPrinter) {
+    const int code = os::ClosePrinter(reportChannel.printer);
+    if (reportWritten && (reportChannel.writeFailed || code != os::kOk)) MessageAndWait(kPrinterError);
+    return;
+  }
+  bool saved = false;
+  if (reportChannel.writeFailed) {
+    os::Discard(reportChannel.file);
+  } else {
+    saved = os::Commit(reportChannel.file) == os::kOk;
+  }
+  os::Close(reportChannel.file);
+  if (!saved) MessageAndWait(kCantCreate);
+}
+
+}  // namespace
+
+bool ReportGoesToPrinter() { return reportChannel.open && reportChannel.toPrinter; }
+
+bool WriteToReport(std::string_view bytes) {
+  int code = os::kFileNotOpen;
+  if (reportChannel.open) {
+    if (reportChannel.toPrinter) {
+      code = os::WritePrinter(reportChannel.printer, bytes);
+    } else {
+      code = os::WriteBlock(reportChannel.file,
+                            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    }
+  }
+  if (code != os::kOk) reportChannel.writeFailed = true;
+  return code == os::kOk;
+}
+
+void PrintLine(std::string_view text, int16_t& printStatus) {
+  // Any other key typed meanwhile is dropped.
+  if (console::KeyWaiting() && console::ReadKeyByte() == kEsc) printStatus = kPrintCancelled;
+  if (printStatus != 0) return;
+  if (ReportGoesToPrinter() && (ReadPrinterStatus() & printer_status::kTimeOut) != 0) {
+    console::Wait(1000);
+    console::Wait(1000);
+    if ((ReadPrinterStatus() & printer_status::kTimeOut) != 0) {
+      printStatus = kPrintCancelled;
+      return;
+    }
+  }
+  std::string line(text);
+  line += "\r\n";
+  if (!WriteToReport(line)) printStatus = kPrintFailed;
+}
+
+void SetPrinterStatusSource(PrinterStatusSource source) { statusSource = source; }
+
+bool PrinterReady() {
+  using namespace printer_status;
+  const uint8_t status = ReadPrinterStatus();
+  if ((status & kNotBusy) == 0 || (status & kSelected) == 0 || (status & kIoError) != 0) {
+    MessageAndWait("Printer isn't ready");
+    FlushKeyboard();
+    return false;
+  }
+  if ((status & kOutOfPaper) != 0) {
+    MessageAndWait("Printer is out of paper");
+    return false;
+  }
+  return true;
+}
+
+void PrintToPrinter() {
+  leftMargin = 3;
+  reportChannel = ReportChannel{};
+  reportChannel.toPrinter = true;
+  const bool opened = os::OpenPrinter(reportChannel.printer) == os::kOk;
+  if (!opened) MessageAndWait(kPrinterError);
+  // As on a printer port, the report is tried even so: its first line
+  // fails and ends it. The channel is in use from here to its closing.
+  reportChannel.open = true;
+  bool written = false;
+  if (PrinterReady()) {
+    PrintReport();
+    written = opened;
+  }
+  CloseReportChannel(written);
+}
+
+void PrintToFile(std::string_view name) {
+  leftMargin = 0;
+  // A name too long for a path is refused, never cut to another name.
+  if (name.size() > kMaxPathLength) {
+    MessageAndWait(kCantCreate);
+    return;
+  }
+  const std::string upperName = UpperCase(name);
+  os::SearchState search;
+  std::string found;
+  if (os::FindFirst(name, os::kArchiveFiles, search, found) == os::kOk) {
+    if (!AskOverwrite(upperName)) return;
+    ShowMessage("Copying to file " + upperName);
+  }
+  reportChannel = ReportChannel{};
+  os::NameFile(reportChannel.file, name);
+  if (os::CreateSafely(reportChannel.file, 1) != os::kOk) {
+    os::Close(reportChannel.file);
+    MessageAndWait(kCantCreate);
+    return;
+  }
+  reportChannel.open = true;
+  PrintReport();
+  CloseReportChannel(true);
+}
+
+std::string ReportFileName(std::string_view typed) {
+  const os::PathParts parts = os::SplitPath(os::NormalizeSeparators(typed));
+  return TruncateText(parts.name, kReportNameLength) + std::string(kReportExtension);
+}
+
+void StartPrinting() {
+  if (printDestination != 0) {
+    ShowMessage("Printing ...    (press <ESC> to cancel)");
+    PrintToPrinter();
+    CloseMessage();
+    return;
+  }
+  const std::string typed = AskReportFile();
+  if (typed.empty()) return;
+  const std::string name = ReportFileName(typed);
+  ShowMessage("Copying to file " + UpperCase(name));
+  PrintToFile(name);
+  CloseMessage();
+}
+
+void PrintCommand() {
+  printMenu.InitKeepSelection(38, 4, 55, 6);
+  printMenu.Draw();
+  printMenu.SetSelection(1);
+  ReloadPrintOptions();
+  for (;;) {
+    const int result = printMenu.Run();
+    if (result == 2) {
+      RunOptionsMenu();
+      continue;
+    }
+    // Enter or P on Print Screen, and Left or Right, all print.
+    if (result != 0) StartPrinting();
+    break;
+  }
+  printMenu.Done();
+}
+
+// ---- The menus and the dialog -------------------------------------------------
+
+void PrintMenu::Draw() {
+  constexpr size_t inner = 17;
+  currentAttr = colorMenus;
+  PutText(x1, y1, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
+  PutText(x1, y1 + 1, MenuItemLine("Print Screen", inner));
+  PutText(x1, y1 + 2, MenuItemLine("Options", inner));
+  PutText(x1, y1 + 3, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
+  currentAttr = colorHotLetter;
+  for (int i = 1; i <= 2; ++i) PaintAttr(x1 + 1, y1 + i, 1);
+}
+
+int PrintMenu::HotKey(KeyCode& key, int current) {
+  const char letter = Upper(CodeChar(key));
+  if (letter == 'P') return 1;
+  if (letter == 'O') return 2;
+  key = 0;
+  return current;
+}
+
+void PrintOptionsMenu::Draw() {
+  constexpr size_t inner = 24;
+  currentAttr = colorMenus;
+  PutText(x1, y1, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
+  PutText(x1, y1 + 1, MenuItemLine("Print          " + std::string(SelectionText(printSelection)), inner));
+  PutText(x1, y1 + 2, MenuItemLine("Destination    " + std::string(DestinationText(printDestination)), inner));
+  PutText(x1, y1 + 3, MenuItemLine("Save Options", inner));
+  PutText(x1, y1 + 4, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
+  currentAttr = colorHotLetter;
+  for (int i = 1; i <= 3; ++i) PaintAttr(x1 + 1, y1 + i, 1);
+}
+
+// Every key is a choice here: on the first two items a key other than the
+// item's own letter changes the option under the bar.
+int PrintOptionsMenu::HotKey(KeyCode& key, int current) {
+  const char letter = Upper(CodeChar(key));
+  if (letter == 'P') {
+    if (current == 1) CycleSelection();
+    return 1;
+  }
+  if (letter == 'D') {
+    if (current == 2) ToggleDestination();
+    return 2;
+  }
+  if (letter == 'S') return 3;
+  if (current == 1) CycleSelection();
+  if (current == 2) ToggleDestination();
+  return current;
+}
+
+void PrintOptionsMenu::CycleSelection() {
+  printSelection = static_cast<uint8_t>(printSelection >= 3 ? 0 : printSelection + 1);
+  currentAttr = colorMenus;
+  PutText(x1 + 16, y1 + 1, SelectionText(printSelection));
+}
+
+void PrintOptionsMenu::ToggleDestination() {
+  printDestination = printDestination != 0 ? 0 : 1;
+  currentAttr = colorMenuHighlight;
+  PutText(x1 + 16, y1 + 2, DestinationText(printDestination));
+}
+
+void PrintFileDialog::Draw() {
+  constexpr size_t inner = 48;
+  currentAttr = colorMenus;
+  PutText(x1, y1, FrameLine(frame::kDoubleTopLeft, frame::kDoubleHorizontal, frame::kDoubleTopRight, inner));
+  PutText(x1, y1 + 1, frame::kDoubleVertical + PadRight("  Print to file:", inner) + frame::kDoubleVertical);
+  PutText(x1, y1 + 2,
+          FrameLine(frame::kDoubleBottomLeft, frame::kDoubleHorizontal, frame::kDoubleBottomRight, inner));
+}
