@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calculator/calculator.h"
 #include "core/console.h"
 #include "core/format.h"
 #include "core/shared_state.h"
@@ -80,6 +81,8 @@ void ListView::ToggleZoom() {
 }
 
 void ListView::DrawScreen(bool loading) {
+  const bool calculatorWasShown = calculator.IsShown();
+  if (calculatorWasShown) calculator.RestoreBackground();
   currentAttr = colorBackground;
   ClearImage(composeImage);
   int headingRow = 9;
@@ -95,6 +98,7 @@ void ListView::DrawScreen(bool loading) {
   ComposeFrame(2, headingRow + 1, 79, 24, FrameStyle::FilledDouble);
   ComposeText(5, headingRow + 1, Title());
   ShowComposed();
+  if (calculatorWasShown) calculator.ShowCalculator();
   if (loading)
     ShowLoadingLabel();
   else
@@ -137,11 +141,14 @@ void ListView::Reset() {
   if (kind == MEALS) dayTotals = DayTotals{};
   if (kind == DAYS) dayAverages = DayAverages{};
   if (kind == viewMode) {
+    const bool calculatorWasShown = calculator.IsShown();
+    if (calculatorWasShown) calculator.RestoreBackground();
     console::SetTextBackground((colorLists >> 4) & 0x07);
     SetTextWindow(left, top, right, bottom);
     console::ClearWindow();
     currentAttr = colorBackground;
     PutText(1, 25, std::string(76, ' '));
+    if (calculatorWasShown) calculator.ShowCalculator();
   }
 }
 
@@ -172,9 +179,14 @@ int ListView::NextRow() {
 }
 
 void ListView::DrawLine() {
+  // A zoomed window reaches under the calculator's display; it comes off
+  // before the window can scroll, so what it saved stays true.
+  const bool calculatorWasShown = calculator.IsShown();
+  if (calculatorWasShown) calculator.RestoreBackground();
   int row = NextRow();
   currentAttr = colorLists;
   if (current != nullptr) WriteLine(row, *current);
+  if (calculatorWasShown) calculator.ShowCalculator();
 }
 
 void MealsView::DrawLine() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calculator/calculator.h"
 #include "core/console.h"
 #include "core/daynumber.h"
 #include "core/os.h"
@@ -54,7 +55,9 @@ void ShowWeeksCommand() {
   weeksView.ShowList(&weekList);
 }
 
-void ZoomCommand() { CurrentView().ToggleZoom(); }
+void ZoomCommand() {
+  RedrawUnderCalculator([] { CurrentView().ToggleZoom(); });
+}
 
 // A save that failed at the quit question keeps the program running, so
 // the log in memory is not lost.
@@ -123,6 +126,9 @@ void RegisterCommands() {
   SetCommandHandler(Command::OperatingSystem, DosShell);
   SetCommandHandler(Command::ChangeColors, ChangeColors);
   SetCommandHandler(Command::Print, PrintCommand);
+  SetCommandHandler(Command::Calculator, CalculatorCommand);
+  SetCommandHandler(Command::HideCalculator, HideCalculatorDisplay);
+  SetCommandHandler(Command::ShowCalculator, ShowCalculatorDisplay);
   SetCommandHandler(Command::FileOptions, ChangeFileOptions);
   SetColorDialogZoomQuery([] { return CurrentView().IsZoomed(); });
 }
@@ -217,6 +223,7 @@ void EnterWeight(uint8_t firstChar) {
 
 void StartUp() {
   InitScreen();
+  ResetCalculator();
   startDirectory = os::CurrentDirectory();
   viewMode = MEALS;
   mealsView.InitView(MEALS);

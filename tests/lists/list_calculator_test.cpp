@@ -1,0 +1,182 @@
+// The list views redraw the screen under the calculator's display: it is
+// taken off first and put back afterwards, so that both the display and
+// the screen under it stay exact.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calculator/calculator.h"
+#include "core/shared_state.h"
+#include "lists/list_view.h"
+#include "log/log_lists.h"
+#include "screen/screen.h"
+#include "support/headless_screen.h"
+
+namespace {
+
+using console::CharKey;
+using console::ExtKey;
+
+class ListCalculatorTest : public HeadlessScreenTest {
+ protected:
+  void SetUp() override {
+    HeadlessScreenTest::SetUp();
+    SetDefaultColors();
+    monoDisplay = false;
+    today = workingDate = DayNumberOfDate(2026, 12, 30);
+    viewMode = MEALS;
+    dataFileName = "]";
+    mealsView.InitView(MEALS);
+    daysView.InitView(DAYS);
+    weeksView.InitView(WEEKS);
+    ResetCalculator();
+    calculatorOpen = false;
+  }
+  void TearDown() override {
+    ResetCalculator();
+    calculatorOpen = false;
+    ClearMealLists();
+    ClearDayList();
+    ClearWeekList();
+    HeadlessScreenTest::TearDown();
+  }
+  static LogRecord* Meal(int n) {
+    LogRecord* meal = NewLogRecord();
+    meal->kind = kMealEntry;
+    meal->meal.foodName.Assign("Food number " + std::to_string(n));
+    meal->meal.portions = Real6(1);
+    meal->meal.calories = static_cast<uint16_t>(100 + n);
+    meal->meal.fat = Real6(n);
+    meal->meal.sodium = static_cast<uint16_t>(n);
+    meal->meal.cholesterol = static_cast<uint16_t>(n);
+    meal->meal.date = workingDate;
+    EXPECT_TRUE(LinkMealEntry(meal));
+    return meal;
+  }
+  // Opens the calculator, works out 40 + 2 and shrinks it to its display.
+  void ShrinkCalculatorOver() {
+    keys().ScriptText("40+2=");
+    keys().Script(ExtKey(scan::kF6));
+    ASSERT_FALSE(OpenCalculator());
+    ASSERT_TRUE(calculator.IsShown());
+  }
+  static void ExpectDisplayShowing42() {
+    EXPECT_EQ(console::ScreenText(2, 57, 80), "┌──────────────────────┐");
+    EXPECT_EQ(console::ScreenText(3, 57, 80), "│                42    │");
+    EXPECT_EQ(console::ScreenText(4, 57, 80), "└──────────────────────┘");
+    EXPECT_EQ(console::ScreenAttr(55, 5), colorShadows);
+  }
+  // Takes the display off and compares the screen with one drawn without it.
+  static void ExpectScreenUnderDisplayIs(const ScreenImage& reference) {
+    calculator.RestoreBackground();
+    EXPECT_EQ(Screen(), reference);
+    calculator.ShowCalculator();
+  }
+};
+
+TEST_F(ListCalculatorTest, DrawScreenPutsTheDisplayBackOverTheNewScreen) {
+  for (int n = 1; n <= 3; ++n) Meal(n);
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[0]);
+  const ScreenImage reference = Screen();
+
+  // Opened over a screen that differs under the display (zoomed DAYS).
+  daysView.SetZoom(true);
+  daysView.DrawScreen(false);
+  ShrinkCalculatorOver();
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[0]);
+  ExpectDisplayShowing42();
+  ExpectScreenUnderDisplayIs(reference);
+  // Closing the calculator leaves the MEALS screen.
+  keys().Script(CharKey(27));
+  EXPECT_TRUE(OpenCalculator());
+  EXPECT_EQ(Screen(), reference);
+}
+
+TEST_F(ListCalculatorTest, ZoomedMealsScrollUnderTheDisplay) {
+  // The zoomed window's top rows lie under the display; 25 meals scroll it.
+  for (int n = 1; n <= 25; ++n) Meal(n);
+  mealsView.SetZoom(true);
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[0]);
+  const ScreenImage listed = Screen();
+  mealsView.AppendLine(Meal(26));
+  const ScreenImage appended = Screen();
+
+  mealsView.InitView(MEALS);
+  mealsView.SetZoom(true);
+  ClearMealLists();
+  for (int n = 1; n <= 25; ++n) Meal(n);
+  mealsView.DrawScreen(false);
+  ShrinkCalculatorOver();
+  mealsView.ShowList(&mealLists[0]);
+  ExpectDisplayShowing42();
+  ExpectScreenUnderDisplayIs(listed);
+  mealsView.AppendLine(Meal(26));
+  ExpectDisplayShowing42();
+  ExpectScreenUnderDisplayIs(appended);
+}
+
+TEST_F(ListCalculatorTest, ZoomToggleUnderTheDisplay) {
+  for (int n = 1; n <= 15; ++n) Meal(n);
+  mealsView.DrawScreen(false);
+  mealsView.ShowList(&mealLists[0]);
+  mealsView.ToggleZoom();
+  const ScreenImage zoomed = Screen();
+  mealsView.ToggleZoom();
+  const ScreenImage normal = Screen();
+
+  ShrinkCalculatorOver();
+  RedrawUnderCalculator([] { CurrentView().ToggleZoom(); });
+  EXPECT_TRUE(mealsView.IsZoomed());
+  ExpectDisplayShowing42();
+  ExpectScreenUnderDisplayIs(zoomed);
+  RedrawUnderCalculator([] { CurrentView().ToggleZoom(); });
+  ExpectDisplayShowing42();
+  ExpectScreenUnderDisplayIs(normal);
+}
+
+TEST_F(ListCalculatorTest, MealsEnteredInAnotherViewLeaveTheScreenAlone) {
+  viewMode = DAYS;
+  daysView.DrawScreen(false);
+  daysView.ShowList(&dayList);
+  ShrinkCalculatorOver();
+  const ScreenImage before = Screen();
+  mealsView.AppendLine(Meal(1));
+  EXPECT_EQ(Screen(), before);
+  EXPECT_TRUE(calculator.IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListCalculatorTest, ZoomedDaysAndAnEmptiedViewLeaveTheDisplayWhole) {
+  viewMode = DAYS;
+  for (int back = 24; back >= 0; --back) {
+    LogRecord* day = NewLogRecord();
+    day->kind = kDayEntry;
+    day->totals.date = today - back;
+    day->totals.calories = static_cast<uint16_t>(2000 + back);
+    InsertDayEntry(day);
+  }
+  daysView.SetZoom(true);
+  daysView.DrawScreen(false);
+  daysView.ShowList(&dayList);
+  const ScreenImage listed = Screen();
+  daysView.Reset();
+  const ScreenImage emptied = Screen();
+
+  daysView.DrawScreen(false);
+  ShrinkCalculatorOver();
+  daysView.ShowList(&dayList);
+  ExpectDisplayShowing42();
+  ExpectScreenUnderDisplayIs(listed);
+  daysView.Reset();
+  ExpectDisplayShowing42();
+  ExpectScreenUnderDisplayIs(emptied);
+}
+
+}  // namespace
