@@ -26,10 +26,23 @@ class ListView {
   void Reset();
   LogRecord* FirstShownLine() const;
 
+  // The highlight mode (F3): a selection bar over the lines, a marked range,
+  // deleting; the view is drawn again from the end of its list afterwards.
+  void Browse();
+  // Draws the window from topLine on; moves `current`, which callers set again.
+  void ShowPage();
+  // The rows of marked lines in the bar colour, the other rows in the list colour.
+  void PaintRange();
+  // Deletes the marked lines, or the current one, and places the bar.
+  void DeleteMarked();
+
   // Repaints every window row in the list colour, then the status line.
   virtual void ClearHighlight();
   // Draws `current` on the next row, scrolling the window when it is full.
   virtual void DrawLine();
+  // Row 25 while browsing.
+  virtual void ShowKeyHelp();
+  // An extended key while browsing, other than Up and Down.
   virtual void HandleKey(uint8_t /*scanCode*/) {}
 
   uint8_t left = 3, top = 11, right = 78, bottom = 23;
@@ -69,6 +82,12 @@ class MealsView final : public ListView {
 };
 
 class DaysView final : public ListView {
+ public:
+  void ShowKeyHelp() override;
+  // Insert makes a week of the marked days.
+  void HandleKey(uint8_t scanCode) override;
+  void MakeWeek();
+
  protected:
   std::string_view Heading() const override;
   std::string_view Title() const override { return " DAYS "; }
@@ -91,5 +110,7 @@ extern WeeksView weeksView;
 
 // The view of viewMode.
 ListView& CurrentView();
+// F3 and Screen > Highlight: Browse on the current view.
+void BrowseCurrentView();
 // The attribute of the list frame and its title.
 uint8_t ListFrameAttr();

@@ -127,6 +127,7 @@ void RegisterCommands() {
   SetCommandHandler(Command::ChangeColors, ChangeColors);
   SetCommandHandler(Command::Print, PrintCommand);
   SetCommandHandler(Command::Calculator, CalculatorCommand);
+  SetCommandHandler(Command::Highlight, BrowseCurrentView);
   SetCommandHandler(Command::HideCalculator, HideCalculatorDisplay);
   SetCommandHandler(Command::ShowCalculator, ShowCalculatorDisplay);
   SetCommandHandler(Command::FileOptions, ChangeFileOptions);
