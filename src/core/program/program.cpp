@@ -9,6 +9,7 @@
 #include "core/program/shell.h"
 #include "core/program/log_views.h"
 #include "core/shared_state.h"
+#include "food/food_editor.h"
 #include "food/food_entry.h"
 #include "food/food_keys.h"
 #include "food/food_record.h"
@@ -128,6 +129,7 @@ void RegisterCommands() {
   SetCommandHandler(Command::Print, PrintCommand);
   SetCommandHandler(Command::Calculator, CalculatorCommand);
   SetCommandHandler(Command::Highlight, BrowseCurrentView);
+  SetCommandHandler(Command::EditDatabase, FoodBrowser);
   SetCommandHandler(Command::HideCalculator, HideCalculatorDisplay);
   SetCommandHandler(Command::ShowCalculator, ShowCalculatorDisplay);
   SetCommandHandler(Command::FileOptions, ChangeFileOptions);

@@ -1,0 +1,355 @@
+#include "food/food_editor.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/console.h"
+#include "core/format.h"
+#include "core/os.h"
+#include "core/shared_state.h"
+#include "food/edit_fields.h"
+#include "food/food_keys.h"
+#include "food/food_search.h"
+#include "food/key_files.h"
+#include "food/line_input.h"
+#include "screen/commands.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
+
+EditorWindow editorWindow;
+FoodRecord currentFood;
+
+namespace {
+
+constexpr int kValueLeft = 25, kValueTop = 7, kValueRight = 59, kValueBottom = 16;
+constexpr int kInnerWidth = EditorWindow::kRight - EditorWindow::kLeft - 1;
+constexpr int kHelpRow = 16;
+constexpr int kStatusRow = 25;
+constexpr uint8_t kAltF10 = 113;
+
+constexpr std::string_view kStatusLine = "        A=Add record  N=Next  P=Previous  F=Find  E=Edit  ESC=Quit";
+constexpr std::string_view kLabels[] = {"Food",   "Comments",    "Calories", "Fat",      "Percent",
+                                        "Sodium", "Cholesterol", "Source",   "File Pos", "Created by"};
+constexpr std::string_view kEditHelp = "   ESC=Exit w/o saving         F2=Save changes   ";
+constexpr std::string_view kCreatedBy = "Created by       ";
+
+constexpr std::string_view kNotAvailable = "Food data file is not available";
+constexpr std::string_view kCannotEdit = "This record cannot be edited";
+constexpr std::string_view kAlreadyDeleted = "This record is already deleted";
+constexpr std::string_view kCannotUpdate = "File error. Cannot update database";
+
+// The build stamp, shown only on one date and record.
+constexpr DayNumber kStampDate = 726658;
+constexpr uint16_t kStampRecord = 500;
+constexpr std::string_view kStampBuildDate = "6-02-91";
+constexpr std::string_view kStampPlace = "Orvendale, KQ";
+
+void Report(std::string_view text) {
+  ShowMessage(text);
+  WaitAndCloseMessage();
+}
+
+std::string Line(char left, std::string_view middle, char right) {
+  std::string line(1, left);
+  line.append(middle);
+  line.push_back(right);
+  return line;
+}
+
+std::string Horizontal(int n) { return std::string(static_cast<size_t>(n), frame::kSingleHorizontal); }
+
+std::string BottomLine() { return Line(frame::kSingleBottomLeft, Horizontal(kInnerWidth), frame::kSingleBottomRight); }
+
+void ComposeEditorFrame() {
+  using W = EditorWindow;
+  ComposeFrame(W::kLeft, W::kTop, W::kRight, W::kBottom, FrameStyle::SingleSides);
+}
+
+// The food file's position, which stands after the record on display.
+uint32_t FilePosition() {
+  uint32_t position = 0;
+  if (FoodFilePosition(foodFile, position) != os::kOk) position = 0;
+  return position;
+}
+
+// Back to where the file stood, after a write that failed.
+void ReturnTo(uint32_t position) { os::Seek(foodFile, position); }
+
+void RunCalculator() { RunCommand(Command::Calculator); }
+
+void BrowseRecords() {
+  for (;;) {
+    ShowFoodRecord(currentFood);
+    const KeyCode key = ReadKeyCode();
+    if (!IsExtended(key)) {
+      switch (CodeChar(key)) {
+        case 'a': EditRecord(true); break;
+        case 'e':
+          if (currentFood.origin == Factory)
+            Report(kCannotEdit);
+          else
+            EditRecord(false);
+          break;
+        case 'n': NextRecord(); break;
+        case 'p': PreviousRecord(); break;
+        case 'f': FindRecord(); break;
+        case 27: return;
+        default: break;
+      }
+      continue;
+    }
+    switch (CodeScan(key)) {
+      case scan::kDelete: DeleteRecord(); break;
+      case scan::kF2: SaveKeys(); break;
+      case scan::kAltC: RunCalculator(); break;
+      case scan::kF6:
+        if (calculatorOpen) RunCalculator();
+        break;
+      case kAltF10: VersionStamp(); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void EditorWindow::Open() {
+  Init(kLeft, kTop, kRight, kBottom);
+  SaveRect(1, kStatusRow, console::kColumns, kStatusRow, statusRow);
+  editing = false;
+}
+
+void EditorWindow::Draw() {
+  currentAttr = colorEditor;
+  PutText(kLeft, kTop, Line(frame::kSingleTopLeft, Horizontal(kInnerWidth), frame::kSingleTopRight));
+  int row = kTop + 1;
+  for (std::string_view label : kLabels)
+    PutText(kLeft, row++, Line(frame::kSingleVertical, PadRight(label, kInnerWidth), frame::kSingleVertical));
+  PutText(kLeft, kBottom, BottomLine());
+  currentAttr = colorShadows;
+  PaintShadow(kLeft - 2, kTop + 1, kRight - 2, kBottom + 1);
+  if (!editing) return;
+  ShowFoodRecord(currentFood);
+  currentAttr = colorTitles;
+  PutText(kLeft, kTop,
+          Line(frame::kSingleTopLeft, Horizontal(1) + "Edit" + Horizontal(kInnerWidth - 5), frame::kSingleTopRight));
+  for (row = kTop + 1; row < kHelpRow; ++row) {
+    PutText(kLeft, row, std::string(1, frame::kSingleVertical));
+    PutText(kRight, row, std::string(1, frame::kSingleVertical));
+  }
+  PutText(kLeft, kHelpRow, Line(frame::kSingleVertical, kEditHelp, frame::kSingleVertical));
+  PutText(kLeft, kBottom, BottomLine());
+}
+
+void EditorWindow::Done() {
+  if (!IsOpen()) return;
+  PopupWindow::Done();
+  RestoreRect(1, kStatusRow, console::kColumns, kStatusRow, statusRow);
+}
+
+void FoodBrowser() {
+  const bool calculatorWasOn = calculatorOpen;
+  if (calculatorWasOn) RunCommand(Command::HideCalculator);
+  editorWindow.Open();
+  editorWindow.Draw();
+  if (calculatorWasOn) RunCommand(Command::ShowCalculator);
+
+  currentAttr = colorMenus;
+  PutText(1, kStatusRow, PadRight(kStatusLine, console::kColumns));
+  console::SetTextAttr(colorEditor);
+
+  if (ReopenFoodFile(foodFile) != os::kOk || ReadFoodRecord(foodFile, 0, currentFood) != os::kOk)
+    Report(kNotAvailable);
+  else
+    BrowseRecords();
+
+  // The calculator's display is taken off first, so that what it keeps to
+  // put back later is the screen without the editor.
+  const bool calculatorOn = calculatorOpen;
+  if (calculatorOn) RunCommand(Command::HideCalculator);
+  editorWindow.Done();
+  if (calculatorOn) RunCommand(Command::ShowCalculator);
+}
+
+void ShowFoodRecord(const FoodRecord& record) {
+  CursorOff();
+  SetTextWindow(kValueLeft, kValueTop, kValueRight, kValueBottom);
+  console::SetTextAttr(colorEditor);
+  console::ClearWindow();
+  currentAttr = colorEditor;
+  const Real6 percent = record.calories == 0
+                            ? Real6()
+                            : record.fat * Real6(900) / Real6(static_cast<int>(record.calories));
+  PutText(kValueLeft, 7, record.name);
+  PutText(kValueLeft, 8, record.comments);
+  PutText(kValueLeft, 9, FormatInt(record.calories, 0));
+  PutText(kValueLeft, 10, FormatReal(record.fat, 0, 1));
+  PutText(kValueLeft, 11, FormatReal(percent, 0, 1));
+  PutText(kValueLeft, 12, FormatInt(record.sodium, 0));
+  PutText(kValueLeft, 13, record.cholesterol == NotAvailable ? std::string("N.A.") : FormatInt(record.cholesterol, 0));
+  PutText(kValueLeft, 14, record.source);
+  PutText(kValueLeft, 15, FormatInt(record.filePos, 0));
+  PutText(kValueLeft, 16, record.origin == Factory ? "Quentrix" : "User    ");
+}
+
+void NextRecord() {
+  uint32_t position = 0, count = 0;
+  if (FoodFilePosition(foodFile, position) != os::kOk || CountFoodRecords(foodFile, count) != os::kOk) {
+    Report("End of list");
+    return;
+  }
+  if (position >= count) {
+    Report("This is the end of the list");
+    return;
+  }
+  if (ReadNextFoodRecord(foodFile, currentFood) != os::kOk) {
+    Report("End of list");
+    return;
+  }
+  // One deleted record is stepped over; a second in a row is shown.
+  if (currentFood.origin == Deleted && ReadNextFoodRecord(foodFile, currentFood) != os::kOk) Report("End of list");
+}
+
+void PreviousRecord() {
+  uint32_t position = 0;
+  if (FoodFilePosition(foodFile, position) != os::kOk) {
+    Report("Beginning of list");
+    return;
+  }
+  if (position < 2) {
+    Report("This is the very beginning of the list");
+    return;
+  }
+  if (ReadFoodRecord(foodFile, position - 2, currentFood) != os::kOk) {
+    Report("Beginning of list");
+    return;
+  }
+  if (currentFood.origin != Deleted) return;
+  if (position < 3 || ReadFoodRecord(foodFile, position - 3, currentFood) != os::kOk) Report("Beginning of list");
+}
+
+void FindRecord() {
+  CursorOn();
+  ShowMessage("Find:  ");
+  SetTextWindow(19, 19, 77, 19);
+  console::GotoXY(1, 1);
+  currentAttr = colorMessages;
+  console::SetTextAttr(colorMessages);
+  const LineInputResult input = LineInput("");
+  CursorOff();
+  CloseMessage();
+  if (input.text.empty()) return;
+  CopyImage(Screen(), savedImage);
+  FindFood(input.text, currentFood);
+  pickListWindow.Done();
+  CopyImage(savedImage, Screen());
+}
+
+void EditRecord(bool addMode) {
+  SetTextWindow(1, 1, console::kColumns, console::kRows);
+  CopyImage(Screen(), composeImage);
+  currentAttr = colorTitles;
+  ComposeEditorFrame();
+  ComposeText(EditorWindow::kLeft + 2, EditorWindow::kTop, "Edit");
+  ComposeText(EditorWindow::kLeft + 1, kHelpRow, kEditHelp);
+  ShowComposed();
+  editorWindow.editing = true;
+
+  SetTextWindow(kValueLeft, kValueTop, kValueRight, kValueBottom);
+  console::GotoXY(1, 1);
+  currentAttr = colorEditor;
+
+  const FoodRecord before = currentFood;
+  const uint32_t positionBefore = FilePosition();
+  Keywords oldKeywords;
+  bool room = true;
+  if (addMode) {
+    const std::string directory = os::SplitPath(foodFile.openedPath).directory;
+    room = os::FreeDiskSpace(directory.empty() ? "." : directory) > kFoodRecordSize;
+  } else {
+    oldKeywords = MakeKeywords(currentFood.name);
+  }
+
+  if (!room) {
+    Report("Insufficient disk space");
+  } else if (EditFields(addMode)) {
+    currentFood = before;
+  } else if (!(addMode ? AddRecord() : UpdateRecord(oldKeywords))) {
+    // The record on display stays the one on disk, so that a later change
+    // or delete works from the keys that the file really has.
+    currentFood = before;
+    ReturnTo(positionBefore);
+  }
+
+  SetTextWindow(1, 1, console::kColumns, console::kRows);
+  CopyImage(Screen(), composeImage);
+  currentAttr = colorEditor;
+  ComposeEditorFrame();
+  ComposeText(EditorWindow::kLeft + 1, kHelpRow, kCreatedBy);
+  ShowComposed();
+  editorWindow.editing = false;
+  CursorOff();
+}
+
+bool AddRecord() {
+  uint32_t count = 0;
+  int error = CountFoodRecords(foodFile, count);
+  // Record numbers are 16-bit: a full file takes no more.
+  if (error == os::kOk && count >= kMaxKeyedRecords) error = os::kDiskFull;
+  if (error == os::kOk) {
+    currentFood.filePos = static_cast<uint16_t>(count);
+    error = WriteFoodRecord(foodFile, count, currentFood);
+  }
+  if (error != os::kOk) {
+    Report(kCannotUpdate);
+    return false;
+  }
+  AddRecordKeys(currentFood);
+  SaveKeys();
+  return true;
+}
+
+bool UpdateRecord(const Keywords& oldKeywords) {
+  if (WriteFoodRecord(foodFile, currentFood.filePos, currentFood) != os::kOk) {
+    Report(kCannotUpdate);
+    return false;
+  }
+  RemoveRecordKeys(oldKeywords, currentFood.filePos);
+  AddRecordKeys(currentFood);
+  SaveKeys();
+  return true;
+}
+
+void DeleteRecord() {
+  if (currentFood.origin == Factory) {
+    Report(kCannotEdit);
+    return;
+  }
+  if (currentFood.origin == Deleted) {
+    Report(kAlreadyDeleted);
+    return;
+  }
+  ShowMessage("Deleting record");
+  const uint8_t origin = currentFood.origin;
+  const uint32_t positionBefore = FilePosition();
+  currentFood.origin = Deleted;
+  if (WriteFoodRecord(foodFile, currentFood.filePos, currentFood) != os::kOk) {
+    currentFood.origin = origin;
+    ReturnTo(positionBefore);
+    SetMessage(kCannotUpdate);
+    WaitAndCloseMessage();
+    return;
+  }
+  SetMessage("Deleting keys");
+  RemoveRecordKeys(MakeKeywords(currentFood.name), currentFood.filePos);
+  SaveKeys();
+  CloseMessage();
+}
+
+void VersionStamp() {
+  if (workingDate != kStampDate || currentFood.filePos != kStampRecord) return;
+  std::string stamp(kStampBuildDate);
+  stamp += "  " + FormatInt(1, 8) + "  " + FormatReal(Real6(2.04), 5, 1) + "  ";
+  stamp += kStampPlace;
+  Report(stamp);
+}
