@@ -124,4 +124,12 @@ bool WriteFile(const std::string& path, std::string_view text) {
   return static_cast<bool>(out);
 }
 
+std::string Trim(std::string_view text) {
+  size_t b = 0;
+  size_t e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
 }  // namespace csv

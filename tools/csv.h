@@ -24,6 +24,9 @@ struct Table {
 // quote in the middle of an unquoted field. Blank lines are skipped.
 bool Parse(std::string_view text, Table& table, std::string& error);
 
+// The text without blanks at either end.
+std::string Trim(std::string_view text);
+
 std::string FormatField(std::string_view field);
 std::string FormatRow(const Row& fields);
 

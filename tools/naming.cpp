@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "csv.h"
+
 namespace naming {
 
 namespace {
@@ -18,21 +20,13 @@ bool IsLetter(char ch) { return IsUpper(ch) || IsLowerChar(ch); }
 char ToLowerChar(char ch) { return IsUpper(ch) ? static_cast<char>(ch - 'A' + 'a') : ch; }
 char ToUpperChar(char ch) { return IsLowerChar(ch) ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
-std::string Trim(std::string_view text) {
-  size_t b = 0;
-  size_t e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-
 std::string Squeeze(std::string_view text) {
   std::string out;
   for (char ch : text) {
     if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
     out.push_back(ch);
   }
-  return Trim(out);
+  return csv::Trim(out);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -558,8 +552,8 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
       brand.weight = 3;
       raw.push_back(brand);
       d.branded = true;
-      main = Trim(main.substr(length));
-      if (!main.empty() && main[0] == '-') main = Trim(main.substr(1));
+      main = csv::Trim(main.substr(length));
+      if (!main.empty() && main[0] == '-') main = csv::Trim(main.substr(1));
     }
     if (!main.empty()) {
       RawPart plain;
@@ -771,7 +765,7 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
 
   for (size_t i = 0; i < raw.size(); ++i) {
     const RawPart& p = raw[i];
-    if (p.weight == 5 || Trim(p.text).empty()) continue;
+    if (p.weight == 5 || csv::Trim(p.text).empty()) continue;
     const int order = 10 * static_cast<int>(i + 1);
     Part part;
     part.full = p.text;

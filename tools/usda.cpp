@@ -30,14 +30,6 @@ bool RowWidth(const csv::Table& table, size_t r, std::string& error) {
   return false;
 }
 
-std::string Trim(std::string_view text) {
-  size_t b = 0;
-  size_t e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-
 // "( 3 oz )" -> "(3 oz)", runs of blanks -> one.
 std::string TidyMeasure(std::string_view text) {
   std::string out;
@@ -47,7 +39,7 @@ std::string TidyMeasure(std::string_view text) {
     if (ch == ',' && !out.empty() && out.back() == ' ') out.pop_back();
     out.push_back(ch);
   }
-  return Trim(out);
+  return csv::Trim(out);
 }
 
 std::string WithoutParentheses(std::string_view text) {
@@ -221,13 +213,13 @@ std::vector<std::string> PortionForms(const Portion* portion, size_t limit) {
   const std::string full = TidyMeasure(portion->measure);
   std::vector<std::string> measures = {PlainMeasure(full), WithoutParentheses(full)};
   std::string cut = WithoutParentheses(full);
-  if (auto comma = cut.find(','); comma != std::string::npos) cut = Trim(cut.substr(0, comma));
+  if (auto comma = cut.find(','); comma != std::string::npos) cut = csv::Trim(cut.substr(0, comma));
   measures.push_back(cut);
   // Words that cannot end a measure cut short: "1 cup spaghetti not packed".
   static const std::set<std::string> kDangling = {"not", "with", "without", "and", "or", "of", "in", "from",
                                                   "for", "to", "a", "the", "per", "plus", "&", "x"};
   while (cut.find(' ') != std::string::npos) {
-    cut = Trim(cut.substr(0, cut.rfind(' ')));
+    cut = csv::Trim(cut.substr(0, cut.rfind(' ')));
     while (!cut.empty() && (cut.back() == ',' || cut.back() == '-')) cut.pop_back();
     const size_t blank = cut.rfind(' ');
     if (blank != std::string::npos && kDangling.count(cut.substr(blank + 1))) continue;
