@@ -23,6 +23,9 @@ os::RecordFile dataFile;
 
 namespace {
 
+// How long a status text of a save stays readable.
+constexpr int kStatusPauseMs = 400;
+
 constexpr uint16_t kRecordSize = static_cast<uint16_t>(kLogRecordSize);
 constexpr std::string_view kInvalidPathText = "Invalid path or file name";
 
@@ -207,6 +210,8 @@ bool PutInPlace(const std::string& backupName) {
       return false;
     }
     SetMessage("Making backup");
+    // Long enough to be read: the save itself takes a moment only.
+    console::Wait(kStatusPauseMs);
   }
   bool movedOld = false;
   if (hasBackup && os::FileExists(target)) {
@@ -317,6 +322,7 @@ SaveResult SaveDataFile(bool saveAs, bool& messageOpen) {
   }
   // Replaces the text of a box the caller opened.
   ShowMessage("Saving . . . ");
+  console::Present();
   const SaveResult result = WriteDataFile();
   messageOpen = false;
   return result;

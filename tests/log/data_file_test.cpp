@@ -275,8 +275,11 @@ TEST_F(DataFileTest, TheBackupHoldsThePreviousSave) {
   EXPECT_EQ(second.size(), 7 * kLogRecordSize);
   EXPECT_EQ(dir.Read("data/Week.bak"), first);
 
+  const long pausedBefore = keys().PausedMs();
   ASSERT_EQ(Save(), SaveResult::kSaved);  // the old backup is replaced
   EXPECT_EQ(dir.Read("data/Week.bak"), second);
+  // "Making backup" stays up long enough to be read.
+  EXPECT_EQ(keys().PausedMs() - pausedBefore, 400);
   EXPECT_EQ(FilesInDir(), (std::set<std::string>{"Week.dat", "data", "data/Week.dat", "data/Week.bak"}));
   EXPECT_EQ(dir.Read("Week.dat"), "another file of that name");
 }
