@@ -299,9 +299,11 @@ void CantReadFile(LogRecord* record) {
   ShowFileName();
 }
 
+// A date no clock of the program can have made marks a damaged record.
 bool IsPlausible(const LogRecord& record) {
-  if (record.kind != kDayEntry && record.kind != kWeekEntry) return true;
-  return record.totals.date >= kEarliestDay && record.totals.date <= kLatestDay;
+  if (record.kind == kViewState) return true;
+  const DayNumber date = record.kind == kMealEntry ? record.meal.date : record.totals.date;
+  return date >= kEarliestDay && date <= kLatestDay;
 }
 
 }  // namespace

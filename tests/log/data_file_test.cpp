@@ -439,6 +439,8 @@ TEST_F(DataFileTest, ADamagedFileStopsTheLoadWithTheRecordsBeforeIt) {
   Bytes ancientDay = kOldDayBytes;
   ancientDay[log_offset::kDate] = 5;
   ancientDay[log_offset::kDate + 1] = ancientDay[log_offset::kDate + 2] = 0;
+  Bytes farMeal = kEggBytes;
+  farMeal[log_offset::kMealDate + 3] = 0x7F;  // some 2,000 million days from now
   struct Case {
     const char* what;
     std::string bytes;
@@ -452,6 +454,7 @@ TEST_F(DataFileTest, ADamagedFileStopsTheLoadWithTheRecordsBeforeIt) {
       {"shorter than a record", std::string(20, '\0'), true, 0, 0},
       {"kind 7", FileOf({kAppleBytes, WithKind(kEggBytes, 7), kOldDayBytes}), true, 1, 0},
       {"a day of no real year", FileOf({kAppleBytes, ancientDay, kTodayBytes}), true, 1, 0},
+      {"a meal of no real year", FileOf({kAppleBytes, farMeal, kOldDayBytes}), true, 1, 0},
       {"a text length above its capacity", FileOf({longName, kOldDayBytes}), false, 1, 1, 20},
   };
   for (const Case& c : cases) {
