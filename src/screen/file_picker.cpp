@@ -152,6 +152,8 @@ void FilePicker::FreeEntries() {
 void FilePicker::Done() {
   FreeEntries();
   PopupMenu::Done();
+  // Scrolling showed the cursor; the screens under the picker have none.
+  CursorOff();
 }
 
 void ChooseDataFile(std::string& name, bool& chosen) {

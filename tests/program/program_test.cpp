@@ -170,6 +170,10 @@ TEST_F(MainLoopTest, WeightOutcomes) {
       {"Esc changes nothing", {ExtKey(32), CharKey('8'), CharKey(27)}, std::nullopt},
       {"not a number", {ExtKey(32), CharKey('8'), CharKey('.'), CharKey('.'), CharKey(13), CharKey(' ')},
        std::nullopt},
+      {"999.9 still fits its column", {ExtKey(32), CharKey('9'), CharKey('9'), CharKey('9'), CharKey('.'),
+                                        CharKey('9'), CharKey(13)}, 999.9},
+      {"1000 would run over the frame", {ExtKey(32), CharKey('1'), CharKey('0'), CharKey('0'), CharKey('0'),
+                                          CharKey(13), CharKey(' ')}, std::nullopt},
       {"digits in the MEALS view do nothing", {CharKey('8'), CharKey(13)}, std::nullopt},
       {"Insert in the WEEKS view does nothing", {ExtKey(17), ExtKey(82), CharKey('8'), CharKey(13)}, std::nullopt},
   };

@@ -76,6 +76,7 @@ TEST_F(FilePickerTest, ThirtyFilesScrollOneNameAtATime) {
   EXPECT_EQ(Choose(), "day13.dat");
   EXPECT_TRUE(chosen);
   EXPECT_EQ(Screen(), before);
+  EXPECT_FALSE(console::CursorVisible());  // scrolling showed it; the picker's end hides it
   EXPECT_EQ(os::CurrentDirectory(), startDirectory);
 }
 

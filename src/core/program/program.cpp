@@ -35,6 +35,8 @@ namespace {
 
 bool quitRequested = false;
 
+constexpr int kWeightLimit = 1000;
+
 bool IsLetter(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
 
@@ -202,7 +204,11 @@ void EnterWeight(uint8_t firstChar) {
   CursorOff();
 
   if (!input.text.empty()) {
-    if (auto weight = TextToReal6(input.text)) {
+    auto weight = TextToReal6(input.text);
+    // The DAYS line has seven columns for a weight: 1,000 and more would
+    // run over the list's frame.
+    if (weight && (*weight >= Real6(kWeightLimit) || *weight <= Real6(-kWeightLimit))) weight.reset();
+    if (weight) {
       // A day gets its entry at the next save; make it now so the weight
       // typed today is not lost.
       LogRecord* day = FindDayEntry();
