@@ -424,6 +424,14 @@ std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::strin
     error = "no terminal description for TERM=" + std::string(type);
     return nullptr;
   }
+  // A full-screen program needs a terminal that can place the cursor.
+  const char* moveCursor = tigetstr(const_cast<char*>("cup"));
+  if (moveCursor == nullptr || moveCursor == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    error = "the terminal TERM=" + std::string(type) + " cannot place the cursor";
+    return nullptr;
+  }
   return std::make_unique<TerminalBackend>(screen, options.handleSignals);
 }
 
