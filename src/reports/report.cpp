@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/os.h"
 #include "core/shared_state.h"
+#include "log/data_file.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "reports/printing.h"
@@ -117,7 +118,8 @@ std::string WeekLine(const LogRecord& entry) {
 }
 
 std::string TitleLine() {
-  const os::PathParts parts = os::SplitPath(dataFileName);
+  // An untitled log has no name to print (its "]" is only a marker).
+  const os::PathParts parts = IsUntitled() ? os::PathParts{} : os::SplitPath(dataFileName);
   ReportLine line;
   line.Add(PadRight(UpperCase(parts.name + parts.extension), 15)).Add(DayNumberToText(workingDate));
   return line.Text();

@@ -145,7 +145,7 @@ TEST_F(ReportTest, TitleNamesTheDataFileWithoutItsDirectory) {
     std::string title;
   } cases[] = {
       {"/home/user/diets/june.dat", "JUNE.DAT        6-08-26"},
-      {"]", "]               6-08-26"},
+      {"]", "                6-08-26"},  // untitled: no name
       {"/data/a-very-long-name.dat", "A-VERY-LONG-NAM 6-08-26"},
   };
   for (const auto& c : cases) {
