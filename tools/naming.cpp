@@ -170,17 +170,17 @@ constexpr PartRule kPartRules[] = {
     {"mixed species", "mixed species", "mixed", 4},
     {"mature seeds", "mature seeds", "mature", 4},
     {"all grades", "all grades", "all gr.", 4},
-    {"separable lean and fat", "lean & fat", "l&f", 4},
-    {"lean and fat", "lean & fat", "l&f", 4},
+    {"separable lean and fat", "lean & fat", "w/ fat", 4},
+    {"lean and fat", "lean & fat", "w/ fat", 4},
     {"fresh", "fresh", "", 4},
     {"year round average", "", "", 4},
     {"solids and liquids", "", "", 4},
     {"regular", "regular", "reg.", 4},
     {"unprepared", "unprepared", "", 4},
-    {"ready-to-eat", "ready-to-eat", "RTE", 4},
-    {"ready to eat", "ready-to-eat", "RTE", 4},
-    {"ready-to-serve", "ready-to-serve", "RTS", 4},
-    {"ready to serve", "ready-to-serve", "RTS", 4},
+    {"ready-to-eat", "ready-to-eat", "", 4},
+    {"ready to eat", "ready-to-eat", "", 4},
+    {"ready-to-serve", "ready-to-serve", "", 4},
+    {"ready to serve", "ready-to-serve", "", 4},
     {"dry heat", "dry heat", "", 4},
     {"moist heat", "moist heat", "", 4},
     {"enriched", "enriched", "enr.", 4},
@@ -199,6 +199,12 @@ constexpr PartRule kPartRules[] = {
     {"bone-in", "bone-in", "", 4},
     {"not fortified", "not fortified", "unfort.", 4},
     {"unfortified", "unfortified", "unfort.", 4},
+    {"with added ascorbic acid", "+vit. C", "", 3},
+    {"with added vitamin c", "+vit. C", "", 3},
+    {"without added ascorbic acid", "no added vit. C", "no vit. C", 3},
+    {"without added vitamin c", "no added vit. C", "no vit. C", 3},
+    {"with added calcium", "+calcium", "+Ca", 3},
+    {"without added calcium", "no added calcium", "", 3},
     {"with added vitamin a and vitamin d", "+vit. A & D", "+A&D", 4},
     {"with added vitamin d", "+vit. D", "+D", 4},
     {"with added vitamin a", "+vit. A", "+A", 4},
@@ -208,7 +214,10 @@ constexpr PartRule kPartRules[] = {
     {"includes usda commodity", "", "", 4},
     {"usda commodity", "USDA commodity", "", 4},
     {"not reconstituted", "not diluted", "", 4},
-    {"undiluted", "not diluted", "", 4},
+    // A frozen concentrate as sold and as drunk differ fourfold: always said.
+    {"undiluted", "undiluted", "", 1},
+    {"diluted with 3 volume water", "diluted", "", 1},
+    {"diluted with 3 volume water without added ascorbic acid", "diluted", "", 1},
     {"as purchased", "as bought", "", 4},
     {"home-prepared", "homemade", "", 2},
     // Details that tell similar foods apart.
@@ -217,7 +226,7 @@ constexpr PartRule kPartRules[] = {
     {"choice", "choice", "", 3},
     {"select", "select", "", 3},
     {"prime", "prime", "", 3},
-    {"boneless", "boneless", "bnls", 3},
+    {"boneless", "boneless", "", 4},
     {"unenriched", "unenriched", "unenr.", 3},
     {"with salt", "salted", "", 3},
     {"with added salt", "salted", "", 3},
@@ -232,13 +241,14 @@ constexpr PartRule kPartRules[] = {
     {"fortified", "fortified", "fort.", 3},
     {"restaurant-prepared", "restaurant", "rest.", 3},
     {"new zealand", "NZ", "", 3},
-    {"australian", "Australian", "Aus.", 3},
+    {"australian", "Australian", "", 3},
     {"pasteurized", "pasteurized", "past.", 3},
     {"with ara and dha", "+ARA & DHA", "+ARA/DHA", 3},
     {"with added solution", "+solution", "", 3},
     {"lip-on", "lip-on", "", 3},
     {"lip off", "lip off", "", 3},
     {"with iron", "with iron", "w/ iron", 3},
+    {"with ca prop", "w/ preservative", "", 3},
     {"roasting", "roasting", "", 3},
     {"stewing", "stewing", "", 3},
     {"capons", "capon", "", 3},
@@ -276,9 +286,9 @@ constexpr PartRule kPartRules[] = {
     {"dry mix", "dry mix", "", 1},
     {"dry form", "dry", "", 1},
     {"frozen concentrate", "frozen conc.", "", 1},
-    {"ready-to-drink", "ready-to-drink", "RTD", 1},
-    {"ready to feed", "ready-to-feed", "RTF", 1},
-    {"ready-to-feed", "ready-to-feed", "RTF", 1},
+    {"ready-to-drink", "ready-to-drink", "bottled", 1},
+    {"ready to feed", "ready-to-feed", "liquid", 1},
+    {"ready-to-feed", "ready-to-feed", "liquid", 1},
     {"liquid concentrate", "liquid conc.", "", 1},
     {"powder", "powder", "", 1},
     {"carbonated", "carbonated", "", 2},
@@ -401,11 +411,11 @@ const std::map<std::string, std::string> kAbbreviations = {
     {"condensed", "cond."},  {"reduced", "red."},    {"sodium", "Na"},      {"calorie", "cal."},
     {"calories", "cal."},    {"fortified", "fort."}, {"enriched", "enr."},  {"unenriched", "unenr."},
     {"vegetable", "veg."},   {"vegetables", "veg."}, {"regular", "reg."},   {"medium", "med."},
-    {"large", "lg."},        {"small", "sm."},       {"boneless", "bnls"},  {"original", "orig."},
+    {"large", "lg."},        {"small", "sm."},       {"original", "orig."},
     {"flavored", "flav."},   {"unsweetened", "unsweet."}, {"sweetened", "sweet."}, {"ounce", "oz"},
     {"ounces", "oz"},        {"tablespoon", "tbsp"}, {"teaspoon", "tsp"},   {"pieces", "pcs."},
     {"including", "incl."},  {"dehydrated", "dehydr."}, {"refrigerated", "refrig."}, {"powder", "powd."},     {"powdered", "powd."},  {"approximately", "approx."}, {"imitation", "imit."},
-    {"vitamin", "vit."},     {"substitute", "subst."}, {"australian", "Aus."}, {"shredded", "shred."},
+    {"vitamin", "vit."},     {"substitute", "subst."}, {"shredded", "shred."},
     {"chopped", "chop."},    {"assorted", "asst."},  {"traditional", "trad."}, {"pasteurized", "past."},
     {"processed", "proc."},  {"process", "proc."},   {"mozzarella", "mozz."}, {"parmesan", "parm."},
     {"frozen", "frz."},      {"concentrated", "conc."}, {"sandwich", "sandw."},
@@ -468,7 +478,8 @@ bool TrimLevel(const std::string& lower, std::string& full, std::string& brief) 
   std::string rest = lower.substr(11);
   const size_t quote = rest.find('"');
   if (quote == std::string::npos) return false;
-  brief = rest.substr(0, quote + 1);
+  // The inch sign reads badly in a name: 'trimmed to 1/8" fat' -> "1/8 in trim".
+  brief = rest.substr(0, quote) + " in";
   full = brief + " trim";
   return true;
 }
@@ -539,7 +550,11 @@ std::string Lower(std::string_view text) { return Lowered(text); }
 Description Analyse(std::string_view longDesc, std::string_view groupCode) {
   Description d;
   std::vector<RawPart> raw;
-  for (const std::string& text : SplitParts(ToAscii(longDesc))) {
+  // "ham -- water added" is two parts: the dashes would become a word.
+  std::string ascii = ToAscii(longDesc);
+  for (size_t p = ascii.find(" -- "); p != std::string::npos; p = ascii.find(" -- ", p)) ascii.replace(p, 4, ", ");
+  std::vector<std::string> texts = SplitParts(ascii);
+  for (const std::string& text : texts) {
     std::vector<std::string> notes;
     std::string main = TakeNotes(Recase(text), notes);
     if (StartsWith(Lowered(main), "and ")) main = main.substr(4);  // "meat and skin, and giblets"
@@ -555,10 +570,25 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
       main = csv::Trim(main.substr(length));
       if (!main.empty() && main[0] == '-') main = csv::Trim(main.substr(1));
     }
+    // A size in inches before the food ('14" Cheese Pizza') would take the
+    // first search word: it follows the food as a detail ("14 in").
+    std::string size;
+    size_t digits = 0;
+    while (digits < main.size() && main[digits] >= '0' && main[digits] <= '9') ++digits;
+    if (digits > 0 && digits + 2 < main.size() && main[digits] == '"' && main[digits + 1] == ' ') {
+      size = main.substr(0, digits) + " in";
+      main = main.substr(digits + 2);
+    }
     if (!main.empty()) {
       RawPart plain;
       plain.text = main;
       raw.push_back(plain);
+    }
+    if (!size.empty()) {
+      RawPart inches;
+      inches.text = size;
+      inches.weight = 2;
+      raw.push_back(inches);
     }
     for (const auto& note : notes) {
       RawPart n;
@@ -681,7 +711,8 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
       if (!rule->full.empty()) p.text = std::string(rule->full);
       if (!rule->brief.empty()) p.brief = std::string(rule->brief);
       if (rule->full.empty() && rule->weight == 4) p.text = "";
-      if (lower == "new zealand" || lower == "australian") p.last = true;
+      // Said after the food and its cooking, never among the first search words.
+      if (lower == "new zealand" || lower == "australian" || lower == "boneless" || lower == "bone-in") p.last = true;
     } else if (TrimLevel(lower, full, brief)) {
       p.text = full;
       p.brief = brief;
@@ -701,6 +732,30 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
       p.last = true;
     } else if (kStateWords.count(FirstWord(lower)) && i != head) {
       if (p.weight < 0) p.weight = 1;
+    }
+  }
+
+  // A food cooked from raw is not raw ("Apples, raw, without skin, cooked").
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (i == head || Lowered(raw[i].text) != "raw") continue;
+    for (size_t j = i + 1; j < raw.size(); ++j) {
+      const std::string first = FirstWord(Lowered(raw[j].text));
+      if (first == "cooked" || kCookingWords.count(first)) {
+        raw[i].text = "";
+        break;
+      }
+    }
+  }
+
+  // A dry mix made up with milk is no longer dry: say what it was made with.
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (Lowered(raw[i].text) != "dry mix") continue;
+    for (size_t j = i + 1; j < raw.size(); ++j) {
+      if (!StartsWith(Lowered(raw[j].text), "made with ")) continue;
+      raw[i].text = "mix";
+      raw[i].weight = 2;
+      raw[j].weight = 1;
+      break;
     }
   }
 
@@ -894,6 +949,14 @@ std::string Compose(const Description& description, const std::vector<int>& mark
         if (fits(trial)) {
           chosen = trial;
           done = true;
+        } else if (rank(i) <= 2 && !joinHead) {
+          joinHead = true;
+          if (fits(trial)) {
+            chosen = trial;
+            done = true;
+          } else {
+            joinHead = false;
+          }
         }
       }
       if (done) continue;
@@ -906,9 +969,10 @@ std::string Compose(const Description& description, const std::vector<int>& mark
           const bool midWord = room < part.brief.size() && part.brief[room] != ' ' && part.brief[room] != ',';
           if (midWord) {
             cut.pop_back();
-            // Fewer than three letters of the last word say nothing of it.
+            // A word cut short cannot be read: drop it when the part keeps
+            // a whole word; only a single long word is cut and marked.
             const size_t blank = cut.rfind(' ');
-            if (blank != std::string::npos && cut.size() - blank - 1 < 3) {
+            if (blank != std::string::npos) {
               cut = cut.substr(0, blank);
               std::vector<std::string> kept = Words(cut);
               while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();

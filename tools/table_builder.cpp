@@ -135,13 +135,16 @@ int CountProcessingWords(const std::string& lower) {
 }
 
 // The portion followed by the details that tell the food from others of
-// its name: the longest form of the portion that leaves room for all of
-// them, else the form that leaves room for the most.
+// its name: the longest form of the measure that leaves room for all of
+// them, else the form that leaves room for the most. The bare weight, the
+// last form, is used only when no measure fits at all: a detail never
+// takes the household measure's place.
 std::string WithDetails(const std::vector<std::string>& portions, const std::vector<std::string>& details) {
+  const size_t measures = portions.size() > 1 ? portions.size() - 1 : portions.size();
   std::string best;
   size_t bestCount = 0;
-  for (const auto& form : portions) {
-    std::string out = form;
+  for (size_t f = 0; f < measures; ++f) {
+    std::string out = portions[f];
     size_t count = 0;
     for (const auto& d : details) {
       if (out.size() + 2 + d.size() <= kFoodCommentLength) {

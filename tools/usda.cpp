@@ -59,6 +59,18 @@ std::string WithoutParentheses(std::string_view text) {
 
 bool IsNleaNote(std::string_view text) { return text.find("NLEA serving") != std::string_view::npos; }
 
+// USDA's cross-references to another food ("1/2 cup From 19191") say
+// nothing to a person: the measure ends before them.
+std::string WithoutCrossReference(std::string_view measure) {
+  std::string text(measure);
+  for (size_t p = text.find(" From "); p != std::string::npos; p = text.find(" From ", p + 1)) {
+    size_t digits = p + 6;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits > p + 6) return TidyMeasure(text.substr(0, p));
+  }
+  return text;
+}
+
 // The measure without the notes that say nothing to a person weighing food.
 std::string PlainMeasure(std::string_view measure) {
   std::string out;
@@ -210,19 +222,21 @@ std::vector<std::string> PortionForms(const Portion* portion, size_t limit) {
   // Grams to one decimal, as USDA weighs portions.
   const std::string grams = FormatThousandths(g ? (*g + 50) / 100 * 100 : 0) + " g";
   const std::string amount = FormatAmount(portion->amount);
-  const std::string full = TidyMeasure(portion->measure);
+  const std::string full = WithoutCrossReference(TidyMeasure(portion->measure));
   std::vector<std::string> measures = {PlainMeasure(full), WithoutParentheses(full)};
   std::string cut = WithoutParentheses(full);
   if (auto comma = cut.find(','); comma != std::string::npos) cut = csv::Trim(cut.substr(0, comma));
   measures.push_back(cut);
   // Words that cannot end a measure cut short: "1 cup spaghetti not packed".
   static const std::set<std::string> kDangling = {"not", "with", "without", "and", "or", "of", "in", "from",
-                                                  "for", "to", "a", "the", "per", "plus", "&", "x"};
+                                                  "for", "to", "a", "the", "per", "plus", "&", "x", "fl"};
   while (cut.find(' ') != std::string::npos) {
     cut = csv::Trim(cut.substr(0, cut.rfind(' ')));
     while (!cut.empty() && (cut.back() == ',' || cut.back() == '-')) cut.pop_back();
     const size_t blank = cut.rfind(' ');
-    if (blank != std::string::npos && kDangling.count(cut.substr(blank + 1))) continue;
+    const std::string last = blank == std::string::npos ? cut : cut.substr(blank + 1);
+    // A number whose unit was cut off ("1 serving child 12") says nothing.
+    if (kDangling.count(last) || last.find_first_not_of("0123456789./") == std::string::npos) continue;
     measures.push_back(cut);
   }
   std::vector<std::string> forms;

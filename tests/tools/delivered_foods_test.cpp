@@ -120,6 +120,20 @@ TEST_F(DeliveredFoods, NoTwoFoodsOfAGroupLookTheSame) {
   }
 }
 
+TEST_F(DeliveredFoods, CommentsStartWithTheHouseholdMeasure) {
+  // A detail that tells foods apart follows the measure; it never takes
+  // its place, and a bare weight is said only where USDA has no measure.
+  for (const auto& row : rows_) {
+    const size_t number = row.comment.find_first_not_of("0123456789.");
+    const bool bareFirst = number > 0 && number != std::string::npos && row.comment.compare(number, 2, " g") == 0 &&
+                           (row.comment.size() == number + 2 || row.comment[number + 2] == ',');
+    if (bareFirst) {
+      EXPECT_EQ(row.grams, "100") << row.name << " / " << row.comment;
+    }
+    EXPECT_EQ(row.comment.find(" From "), std::string::npos) << row.comment;
+  }
+}
+
 TEST_F(DeliveredFoods, MissingValuesAreMarked) {
   size_t noCholesterol = 0;
   size_t noSodium = 0;
@@ -200,6 +214,36 @@ TEST_F(DeliveredFoods, EverydayWordsFindASensibleFoodOnTheFirstScreen) {
       {"cola", "Cola"},
       {"bagel", "Bagels"},
       {"pancake", "Pancakes"},
+      // Words people type for dishes, drinks and the other form of a word.
+      {"hard boiled egg", "Egg, hard boiled"},
+      {"boiled egg", "Egg, hard boiled"},
+      {"scrambled eggs", "scrambled"},
+      {"scrambled egg", "scrambled"},
+      {"eggs", "Egg"},
+      {"grilled chicken", "grilled"},
+      {"cheeseburger", "Cheeseburger"},
+      {"coke", "Cola, Coke"},
+      {"pepsi", "Cola, Coke, Pepsi"},
+      {"diet soda", "Diet"},
+      {"diet cola", "Diet"},
+      {"diet coke", "Diet"},
+      {"orange soda", "Orange soda"},
+      {"iced tea", "Iced tea"},
+      {"black coffee", "Coffee, brewed"},
+      {"whole wheat bread", "Bread, whole wheat"},
+      {"low fat milk", "Milk, low fat"},
+      {"pear", "Pear, raw"},
+      {"pears", "Pears, raw"},
+      {"jam", "Jam"},
+      {"donut", "donut"},
+      {"chicken wings", "wing"},
+      {"bell pepper", "Bell pepper"},
+      {"mac and cheese", "Mac and cheese"},
+      {"protein bar", "Protein bar"},
+      {"green salad", "Green salad"},
+      {"meatloaf", "Meatloaf"},
+      {"salad", "Green salad"},
+      {"beef", "Ground beef"},
   };
   for (const auto& q : queries) {
     const auto matches = Search(q.typed);

@@ -51,6 +51,19 @@ TEST(DeliveredNames, FollowTheNamingRules) {
       {"0300", "Babyfood, fruit, bananas with apples and pears, strained", "Baby food, bananas w/ apples"},
       {"1800", "English muffins, raisin-cinnamon (includes apple-cinnamon)", "English muffins, raisin-cinna."},
       {"0100", "Milk, whole, 3.25% milkfat, with added vitamin D", "Milk, whole, 3.25% milkfat"},
+      // A part of several words loses the word that does not fit, not letters of it.
+      {"0400", "Salad dressing, thousand island dressing, reduced fat", "Salad dressing thousand island"},
+      {"0400", "Margarine-like spread with yogurt, 70% fat, stick", "Margarine-like spread, 70% fat"},
+      // Names that would mislead: cooked is not raw, a made-up mix is not dry.
+      {"0900", "Apples, raw, without skin, cooked, boiled", "Apples, no skin, boiled"},
+      {"1900", "Puddings, banana, dry mix, regular, prepared with 2% milk", "Puddings, banana, w/ 2% milk"},
+      // Boneless is the usual case of a grilled breast; the inch sign is spelt out.
+      {"0500", "Chicken, broiler or fryers, breast, skinless, boneless, meat only, cooked, grilled",
+       "Chicken, breast, grilled"},
+      {"1300", "Beef, brisket, flat half, separable lean only, trimmed to 0\" fat, all grades, raw",
+       "Beef, brisket, flat half, raw"},
+      {"1000", "Pork, cured, ham -- water added, rump, bone-in, separable lean only, heated, roasted",
+       "Ham, water added, roasted"},
   };
   for (const auto& c : cases) {
     const std::string name = naming::MakeName(c.usda, c.group);
@@ -117,6 +130,9 @@ TEST(PortionComments, GiveTheFirstMeasureWithItsWeight) {
       {"1", "cup spaghetti not packed", "124", "1 cup spaghetti (124 g)"},
       {"1", "fruit without refuse, 2-1/4\" high x 2-1/2\" dia", "122", "1 fruit without refuse (122 g)"},
       {"1", "spray , about 1/3 second (1 NLEA serving)", "0.3", "1 spray (0.3 g)"},
+      // USDA's cross-references go; a cut never leaves a number or "fl" without its unit.
+      {".5", "cup From 19191", "147", "1/2 cup (147 g)"},
+      {"1", "serving child 12 fl oz", "258", "1 serving child (258 g)"},
   };
   for (const auto& c : cases) {
     usda::Portion p;
@@ -127,6 +143,11 @@ TEST(PortionComments, GiveTheFirstMeasureWithItsWeight) {
     EXPECT_EQ(comment, c.comment) << c.measure;
     EXPECT_LE(comment.size(), 30u);
   }
+  usda::Portion fluid;
+  fluid.amount = "1";
+  fluid.measure = "fl oz";
+  fluid.grams = "30.8";
+  for (const auto& form : usda::PortionForms(&fluid, 30)) EXPECT_EQ(form.find(" fl ("), std::string::npos) << form;
   EXPECT_EQ(usda::PortionComment(nullptr, 30), "100 g");
   usda::Portion tight;
   tight.amount = "1";
