@@ -18,6 +18,7 @@
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "support/food_files.h"
 #include "support/food_fixture.h"
 
 namespace {
@@ -44,34 +45,12 @@ std::vector<console::KeyEvent> Typed(std::string_view text) {
   return keys;
 }
 
-// "BEEF:3,3 STEW:3": keys in list order with their chains.
-std::string Describe(const KeyTable& table) {
-  std::string text;
-  for (const KeyChain& chain : table) {
-    if (!text.empty()) text += ' ';
-    text += std::string(chain.keyword.View()) + ':';
-    for (size_t i = 0; i < chain.records.size(); ++i) text += (i ? "," : "") + std::to_string(chain.records[i]);
-  }
-  return text;
-}
-
 // The same, with keys and chains sorted, for tables built in another order.
 std::string DescribeSorted(KeyTable table) {
   for (KeyChain& chain : table) std::sort(chain.records.begin(), chain.records.end());
   std::sort(table.begin(), table.end(),
             [](const KeyChain& a, const KeyChain& b) { return a.keyword.View() < b.keyword.View(); });
-  return Describe(table);
-}
-
-KeyTable ListAsTable() {
-  KeyTable table;
-  for (FoodKey* key = keyList.next; key != &keyList; key = key->next) {
-    KeyChain chain{key->keyword, {}};
-    for (Posting* posting = key->postings; posting != nullptr; posting = posting->next)
-      chain.records.push_back(posting->recordNumber);
-    table.push_back(chain);
-  }
-  return table;
+  return DescribeKeys(table);
 }
 
 std::vector<std::string> calls;
@@ -145,10 +124,10 @@ class FoodEditorTest : public FoodFileTest {
   // keys the key-building tool would make from the food file.
   void ExpectKeysInStep() {
     ASSERT_TRUE(KeyFilesWritten());
-    const std::string inMemory = Describe(ListAsTable());
-    EXPECT_EQ(Describe(KeysOnDisk()), inMemory);
+    const std::string inMemory = DescribeKeys(KeyListAsTable());
+    EXPECT_EQ(DescribeKeys(KeysOnDisk()), inMemory);
     LoadKeys(RecordCount());
-    EXPECT_EQ(Describe(ListAsTable()), inMemory);
+    EXPECT_EQ(DescribeKeys(KeyListAsTable()), inMemory);
     std::vector<FoodRecord> records;
     for (uint32_t n = 0; n < RecordCount(); ++n) records.push_back(OnDisk(n));
     KeyTable built;
@@ -278,7 +257,7 @@ TEST_F(FoodEditorTest, AnAddedRecordIsAppendedAndFound) {
   EXPECT_EQ(added.source, "Me");
   EXPECT_EQ(added.origin, User);
   EXPECT_EQ(added.filePos, 2);
-  EXPECT_EQ(Describe(ListAsTable()), "APPLE:0 KIWI:1,2 GREEN:1 GOLD:2");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "APPLE:0 KIWI:1,2 GREEN:1 GOLD:2");
   ExpectKeysInStep();
   FoodKey* key = SearchKeys(MakeKeywords("gold kiwi"));
   ASSERT_NE(key, nullptr);
@@ -303,7 +282,7 @@ TEST_F(FoodEditorTest, AChangedUserRecordTakesNewKeys) {
   EXPECT_EQ(changed.origin, User);
   EXPECT_EQ(changed.filePos, 1);
   EXPECT_EQ(RecordCount(), 3u);
-  EXPECT_EQ(Describe(ListAsTable()), "APPLE:0 RED:2 BEANS:2 PEAR:1 GREEN:1");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "APPLE:0 RED:2 BEANS:2 PEAR:1 GREEN:1");
   ExpectKeysInStep();
 }
 
@@ -408,7 +387,7 @@ TEST_F(FoodEditorTest, ADeletedRecordCanBeMadeAUserRecordAgain) {
   EXPECT_EQ(createdBy, "User");  // a deleted record shows as the user's
   EXPECT_EQ(OnDisk(0).origin, User);
   EXPECT_EQ(OnDisk(0).name, "Sloe");
-  EXPECT_EQ(Describe(ListAsTable()), "APPLE:1 SLOE:0");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "APPLE:1 SLOE:0");
   ExpectKeysInStep();
 }
 
@@ -417,7 +396,7 @@ TEST_F(FoodEditorTest, F2WritesTheKeyFilesAlone) {
   const std::string before = dir.Read("FOOD.NTX");
   Browse({ExtKey(kF2)});
   EXPECT_EQ(dir.Read("FOOD.NTX"), before);
-  EXPECT_EQ(Describe(KeysOnDisk()), "BEEF:0,0 STEW:0 APPLE:1");
+  EXPECT_EQ(DescribeKeys(KeysOnDisk()), "BEEF:0,0 STEW:0 APPLE:1");
   ExpectKeysInStep();
 }
 
@@ -510,7 +489,7 @@ TEST_F(FoodEditorTest, AFailedWriteLeavesRecordKeysAndDisplayInStep) {
   MakeFoods({{"Apple"}, {"Plum, red"}});
   SetOrigin(1, User);
   const std::string before = dir.Read("FOOD.NTX");
-  const std::string keysBefore = Describe(ListAsTable());
+  const std::string keysBefore = DescribeKeys(KeyListAsTable());
   MakeFoodFileReadOnly();
   // An add, a change and two deletes, each refused.
   std::vector<console::KeyEvent> script = {CharKey('a')};
@@ -537,7 +516,7 @@ TEST_F(FoodEditorTest, AFailedWriteLeavesRecordKeysAndDisplayInStep) {
                                              "Plum, red"}));
   EXPECT_EQ(seen.back(), "Apple");  // the file still stands after the record on display
   EXPECT_EQ(dir.Read("FOOD.NTX"), before);
-  EXPECT_EQ(Describe(ListAsTable()), keysBefore);
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), keysBefore);
   EXPECT_FALSE(KeyFilesWritten());
 }
 

@@ -12,6 +12,7 @@
 #include "core/shared_state.h"
 #include "screen/message_box.h"
 #include "support/file_size_limit.h"
+#include "support/food_files.h"
 #include "support/headless_screen.h"
 #include "support/temp_dir.h"
 
@@ -31,28 +32,6 @@ FoodRecord Food(const std::string& name, uint16_t filePos, uint8_t origin = Fact
   record.filePos = filePos;
   record.origin = origin;
   return record;
-}
-
-// "BEEF:3,3 STEW:3,260": keys in list order with their chains.
-std::string Describe(const KeyTable& table) {
-  std::string text;
-  for (const KeyChain& chain : table) {
-    if (!text.empty()) text += ' ';
-    text += std::string(chain.keyword.View()) + ':';
-    for (size_t i = 0; i < chain.records.size(); ++i) text += (i ? "," : "") + std::to_string(chain.records[i]);
-  }
-  return text;
-}
-
-KeyTable ListAsTable() {
-  KeyTable table;
-  for (FoodKey* key = keyList.next; key != &keyList; key = key->next) {
-    KeyChain chain{key->keyword, {}};
-    for (Posting* posting = key->postings; posting != nullptr; posting = posting->next)
-      chain.records.push_back(posting->recordNumber);
-    table.push_back(chain);
-  }
-  return table;
 }
 
 // Keys "W0", "W1", ... each with `postingsPerKey` postings.
@@ -149,7 +128,7 @@ TEST_F(FoodKeysTest, LoadIgnoresReservedBytesAndPartialLastEntries) {
   dir_.Write("FOOD.WRD", keyBytes);    // found whatever the case
   dir_.Write("Food.Idx", indexBytes);
   LoadKeys(261);
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:3,3 STEW:3,260");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:3,3 STEW:3,260");
   ASSERT_NE(FindKey("STEW"), nullptr);
   EXPECT_EQ(FindKey("STEW")->keyword.View(), "STEW");
   EXPECT_EQ(FindKey("BEE"), nullptr);
@@ -169,22 +148,22 @@ TEST_F(FoodKeysTest, AddAndRemoveKeepChainsInStep) {
   ASSERT_TRUE(AddRecordKeys(Food("Stew, Beef", 4)));
   ASSERT_TRUE(AddRecordKeys(Food("Pie, Apple", 5)));
   ASSERT_TRUE(AddRecordKeys(Food("The", 6)));  // no keywords: nothing added
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:3,3,4 STEW:3,4 PIE:5 APPLE:5");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:3,3,4 STEW:3,4 PIE:5 APPLE:5");
 
   RemoveRecordKeys({"BEEF", "", ""}, 3);  // one keyword removes one posting
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:3,4 STEW:3,4 PIE:5 APPLE:5");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:3,4 STEW:3,4 PIE:5 APPLE:5");
   ASSERT_TRUE(AddRecordKeys(Food("Beef", 3)));
   RemoveRecordKeys(MakeKeywords("Beef, Beef Stew"), 3);  // both BEEF postings go
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:4 STEW:4 PIE:5 APPLE:5");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:4 STEW:4 PIE:5 APPLE:5");
 
   RemoveRecordKeys({"PIE", "NONE", ""}, 9);  // no posting for 9, no key NONE
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:4 STEW:4 PIE:5 APPLE:5");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:4 STEW:4 PIE:5 APPLE:5");
 
   RemoveRecordKeys(MakeKeywords("Pie, Apple"), 5);  // keys left empty leave the list
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:4 STEW:4");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:4 STEW:4");
   EXPECT_EQ(FindKey("PIE"), nullptr);
   ASSERT_TRUE(AddRecordKeys(Food("Apple", 7)));  // a new key goes to the end
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:4 STEW:4 APPLE:7");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:4 STEW:4 APPLE:7");
   EXPECT_EQ(keyList.prev->keyword.View(), "APPLE");
   EXPECT_EQ(keyList.prev->next, &keyList);
 
@@ -192,7 +171,7 @@ TEST_F(FoodKeysTest, AddAndRemoveKeepChainsInStep) {
   EXPECT_EQ(dir_.Read("food.wrd").size(), 3 * kKeyEntrySize);
   FreeKeys();
   LoadKeys(8);
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:4 STEW:4 APPLE:7");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:4 STEW:4 APPLE:7");
 }
 
 TEST_F(FoodKeysTest, LoadChangeSaveAndLoadAgainGiveTheSameList) {
@@ -201,19 +180,19 @@ TEST_F(FoodKeysTest, LoadChangeSaveAndLoadAgainGiveTheSameList) {
                                            Food("Milk, Whole, 3.3% Fat, Fluid", 4)};
   KeyTable table;
   ASSERT_TRUE(BuildKeyTable(records, table));
-  EXPECT_EQ(Describe(table), "FISH:0 TUNA:0,2 OIL:0 CHICK:1 BREAS:1 ROAST:1 SALAD:2 MILK:4 WHOLE:4 3.3%:4");
+  EXPECT_EQ(DescribeKeys(table), "FISH:0 TUNA:0,2 OIL:0 CHICK:1 BREAS:1 ROAST:1 SALAD:2 MILK:4 WHOLE:4 3.3%:4");
   WritePair(table);
   LoadKeys(5);
-  EXPECT_EQ(Describe(ListAsTable()), Describe(table));
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), DescribeKeys(table));
 
   RemoveRecordKeys(MakeKeywords(records[2].name), 2);
   ASSERT_TRUE(AddRecordKeys(Food("Tuna, canned", 2)));
-  const std::string changed = Describe(ListAsTable());
+  const std::string changed = DescribeKeys(KeyListAsTable());
   EXPECT_EQ(changed, "FISH:0 TUNA:0,2 OIL:0 CHICK:1 BREAS:1 ROAST:1 MILK:4 WHOLE:4 3.3%:4 CANNE:2");
   ASSERT_TRUE(SaveKeys());
   FreeKeys();
   LoadKeys(5);
-  EXPECT_EQ(Describe(ListAsTable()), changed);
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), changed);
 }
 
 TEST_F(FoodKeysTest, AddWithoutMemoryChangesNothing) {
@@ -222,7 +201,7 @@ TEST_F(FoodKeysTest, AddWithoutMemoryChangesNothing) {
     memory::ScopedBudget budget(sizeof(Posting) + sizeof(FoodKey));  // short of two postings and a key
     EXPECT_FALSE(AddRecordKeys(Food("Beef, Stew, Pot", 2)));
   }
-  EXPECT_EQ(Describe(ListAsTable()), "BEEF:1");
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:1");
   EXPECT_EQ(messages_, (std::vector<std::string>{"Out of memory"}));
   EXPECT_FALSE(messageBox.IsOpen());
 }
@@ -276,8 +255,8 @@ TEST_F(FoodKeysTest, SaveInOnePieceOrInPiecesAndItsFailures) {
     EXPECT_EQ(messages_, c.messages);
     EXPECT_EQ(saved, c.messages.empty());
     EXPECT_FALSE(messageBox.IsOpen());
-    const KeyTable& expected = saved ? ListAsTable() : old;  // a failed save keeps the old pair
-    EXPECT_EQ(Describe(PairOnDisk()), Describe(expected));
+    const KeyTable& expected = saved ? KeyListAsTable() : old;  // a failed save keeps the old pair
+    EXPECT_EQ(DescribeKeys(PairOnDisk()), DescribeKeys(expected));
     EXPECT_TRUE(dir_.Read("food.wrd") == AsText(EncodeKeyFile(expected)));
     EXPECT_TRUE(dir_.Read("food.idx") == AsText(EncodeIndexFile(expected)));
     if (saved) {
@@ -347,14 +326,14 @@ TEST(KeyFileFormat, DecodeRefusesDamagedPairs) {
   const std::vector<uint8_t> keysOnly(kBeefStewKeys.begin(), kBeefStewKeys.end());
   const std::vector<uint8_t> index(kBeefStewIndex.begin(), kBeefStewIndex.end());
   EXPECT_TRUE(DecodeKeyFiles(keysOnly, index, 261, table));
-  EXPECT_EQ(Describe(table), "BEEF:3,3 STEW:3,260");
+  EXPECT_EQ(DescribeKeys(table), "BEEF:3,3 STEW:3,260");
   EXPECT_FALSE(DecodeKeyFiles(keysOnly, index, 260, table));  // 260 is past the file
   EXPECT_FALSE(DecodeKeyFiles(keysOnly, std::span(index).first(14), 261, table));  // STEW left empty
   // The last chain may lack its end flag; nothing may follow it.
   std::vector<uint8_t> unflagged = index;
   unflagged[kIndexEntrySize * 3 + kIndexEndFlagOffset] = 0;
   EXPECT_TRUE(DecodeKeyFiles(keysOnly, unflagged, 261, table));
-  EXPECT_EQ(Describe(table), "BEEF:3,3 STEW:3,260");
+  EXPECT_EQ(DescribeKeys(table), "BEEF:3,3 STEW:3,260");
   std::vector<uint8_t> extra = index;
   extra.insert(extra.end(), index.begin(), index.begin() + kIndexEntrySize);
   EXPECT_FALSE(DecodeKeyFiles(keysOnly, extra, 261, table));

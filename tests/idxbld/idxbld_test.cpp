@@ -14,6 +14,7 @@
 #include "food/food_keys.h"
 #include "food/key_files.h"
 #include "support/file_size_limit.h"
+#include "support/food_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -25,30 +26,8 @@ FoodRecord Food(const std::string& name, uint8_t origin = Factory) {
   return record;
 }
 
-std::string FoodFileImage(const std::vector<FoodRecord>& records) {
-  std::string bytes;
-  for (size_t n = 0; n < records.size(); ++n) {
-    FoodRecord record = records[n];
-    record.filePos = static_cast<uint16_t>(n);
-    std::array<uint8_t, kFoodRecordSize> image{};
-    EncodeFoodRecord(record, image);
-    bytes.append(image.begin(), image.end());
-  }
-  return bytes;
-}
-
 std::span<const uint8_t> AsBytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-std::string Describe(const KeyTable& table) {
-  std::string text;
-  for (const KeyChain& chain : table) {
-    if (!text.empty()) text += ' ';
-    text += std::string(chain.keyword.View()) + ':';
-    for (size_t i = 0; i < chain.records.size(); ++i) text += (i ? "," : "") + std::to_string(chain.records[i]);
-  }
-  return text;
 }
 
 // What a key-building tool must deliver, checked from the records alone:
@@ -127,7 +106,7 @@ TEST_F(IdxbldTest, BuildsThePairAndSaysWhatItDid) {
   ExpectDeliveredPair(kFoods, keyBytes, indexBytes);
   KeyTable table;
   ASSERT_TRUE(DecodeKeyFiles(AsBytes(keyBytes), AsBytes(indexBytes), 7, table));
-  EXPECT_EQ(Describe(table), "BEEF:0,0 STEW:0 PIE:1,2 APPLE:1,2,6 FISH:5 TUNA:5 OIL:5");
+  EXPECT_EQ(DescribeKeys(table), "BEEF:0,0 STEW:0 PIE:1,2 APPLE:1,2,6 FISH:5 TUNA:5 OIL:5");
 
   // The main program loads what the tool wrote.
   LoadKeys(7);
@@ -138,7 +117,7 @@ TEST_F(IdxbldTest, BuildsThePairAndSaysWhatItDid) {
       loaded.back().records.push_back(posting->recordNumber);
   }
   FreeKeys();
-  EXPECT_EQ(Describe(loaded), Describe(table));
+  EXPECT_EQ(DescribeKeys(loaded), DescribeKeys(table));
 }
 
 TEST_F(IdxbldTest, InstallWorksQuietly) {

@@ -18,6 +18,7 @@
 #include "food/key_files.h"
 #include "idxbld/key_builder.h"
 #include "support/file_size_limit.h"
+#include "support/food_files.h"
 #include "support/headless_screen.h"
 #include "support/temp_dir.h"
 
@@ -39,18 +40,6 @@ FoodRecord Food(const std::string& name, uint8_t origin, uint16_t calories = 100
   record.origin = origin;
   record.source = "test";
   return record;
-}
-
-std::string FoodFileImage(const std::vector<FoodRecord>& records) {
-  std::string bytes;
-  for (size_t n = 0; n < records.size(); ++n) {
-    FoodRecord record = records[n];
-    record.filePos = static_cast<uint16_t>(n);
-    std::array<uint8_t, kFoodRecordSize> image{};
-    EncodeFoodRecord(record, image);
-    bytes.append(image.begin(), image.end());
-  }
-  return bytes;
 }
 
 std::vector<FoodRecord> ReadFoods(const std::string& bytes) {

@@ -1,8 +1,7 @@
 #include "support/food_fixture.h"
 
-#include <array>
-
 #include "core/shared_state.h"
+#include "support/food_files.h"
 
 void FoodFileTest::SetUp() {
   HeadlessScreenTest::SetUp();
@@ -16,7 +15,6 @@ void FoodFileTest::TearDown() {
 }
 
 void FoodFileTest::MakeFoods(const std::vector<FixtureFood>& foods) {
-  std::string bytes;
   std::vector<FoodRecord> records;
   for (size_t i = 0; i < foods.size(); ++i) {
     FoodRecord record;
@@ -29,12 +27,9 @@ void FoodFileTest::MakeFoods(const std::vector<FixtureFood>& foods) {
     record.origin = Factory;
     record.filePos = static_cast<uint16_t>(i);
     record.source = "Test";
-    std::array<uint8_t, kFoodRecordSize> encoded{};
-    EncodeFoodRecord(record, encoded);
-    bytes.append(encoded.begin(), encoded.end());
     records.push_back(record);
   }
-  dir.Write("FOOD.NTX", bytes);
+  dir.Write("FOOD.NTX", FoodFileImage(records));
   ASSERT_EQ(OpenFoodFile(foodFile), os::kOk);
   FreeKeys();
   for (const auto& record : records) ASSERT_TRUE(AddRecordKeys(record));
