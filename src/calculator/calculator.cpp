@@ -404,11 +404,17 @@ bool OpenCalculator(PopupWindow* editorWindow) {
 
 void CalculatorCommand() { OpenCalculator(nullptr); }
 
+CalculatorOffScreen::CalculatorOffScreen() : wasShown_(calculator.IsShown()) {
+  if (wasShown_) calculator.RestoreBackground();
+}
+
+CalculatorOffScreen::~CalculatorOffScreen() {
+  if (wasShown_) calculator.ShowCalculator();
+}
+
 void RedrawUnderCalculator(void (*redraw)()) {
-  const bool wasShown = calculator.IsShown();
-  if (wasShown) calculator.RestoreBackground();
+  const CalculatorOffScreen offScreen;
   redraw();
-  if (wasShown) calculator.ShowCalculator();
 }
 
 void HideCalculatorDisplay() {

@@ -113,6 +113,19 @@ void CalculatorCommand();
 void HideCalculatorDisplay();
 void ShowCalculatorDisplay();
 
+// Takes the calculator's display off the screen for the life of the
+// object when it is shown, and puts it back at the end.
+class CalculatorOffScreen {
+ public:
+  CalculatorOffScreen();
+  ~CalculatorOffScreen();
+  CalculatorOffScreen(const CalculatorOffScreen&) = delete;
+  CalculatorOffScreen& operator=(const CalculatorOffScreen&) = delete;
+
+ private:
+  bool wasShown_;
+};
+
 // Runs `redraw` with the calculator's display taken off the screen and
 // puts the display back afterwards (the zoom toggle).
 void RedrawUnderCalculator(void (*redraw)());

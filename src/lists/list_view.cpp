@@ -80,25 +80,27 @@ void ListView::ToggleZoom() {
   if (head != nullptr) ShowList(head);
 }
 
-void ListView::DrawScreen(bool loading) {
-  const bool calculatorWasShown = calculator.IsShown();
-  if (calculatorWasShown) calculator.RestoreBackground();
+void ListView::ComposeScreen(int headingRow) {
   currentAttr = colorBackground;
   ClearImage(composeImage);
-  int headingRow = 9;
-  if (zoomed) {
+  if (zoomed)
     ComposeMenuBar();
-    headingRow = 2;
-  } else {
+  else
     ComposeUpperScreen();
-  }
   currentAttr = colorTitles;
   ComposeText(2, headingRow, Heading());
   currentAttr = ListFrameAttr();
   ComposeFrame(2, headingRow + 1, 79, 24, FrameStyle::FilledDouble);
   ComposeText(5, headingRow + 1, Title());
   ShowComposed();
-  if (calculatorWasShown) calculator.ShowCalculator();
+}
+
+void ListView::DrawScreen(bool loading) {
+  const int headingRow = zoomed ? 2 : 9;
+  {
+    const CalculatorOffScreen offScreen;
+    ComposeScreen(headingRow);
+  }
   if (loading)
     ShowLoadingLabel();
   else
@@ -141,14 +143,12 @@ void ListView::Reset() {
   if (kind == MEALS) dayTotals = DayTotals{};
   if (kind == DAYS) dayAverages = DayAverages{};
   if (kind == viewMode) {
-    const bool calculatorWasShown = calculator.IsShown();
-    if (calculatorWasShown) calculator.RestoreBackground();
+    const CalculatorOffScreen offScreen;
     console::SetTextBackground((colorLists >> 4) & 0x07);
     SetTextWindow(left, top, right, bottom);
     console::ClearWindow();
     currentAttr = colorBackground;
     PutText(1, 25, std::string(76, ' '));
-    if (calculatorWasShown) calculator.ShowCalculator();
   }
 }
 
@@ -181,12 +181,10 @@ int ListView::NextRow() {
 void ListView::DrawLine() {
   // A zoomed window reaches under the calculator's display; it comes off
   // before the window can scroll, so what it saved stays true.
-  const bool calculatorWasShown = calculator.IsShown();
-  if (calculatorWasShown) calculator.RestoreBackground();
+  const CalculatorOffScreen offScreen;
   int row = NextRow();
   currentAttr = colorLists;
   if (current != nullptr) WriteLine(row, *current);
-  if (calculatorWasShown) calculator.ShowCalculator();
 }
 
 void MealsView::DrawLine() {

@@ -64,6 +64,8 @@ class ListView {
   // Row 25 as it stands, and row 25 after a fresh ShowList.
   virtual void ShowStatusLine() = 0;
   virtual void RecomputeStatusLine() {}
+  // Background, bar (and title box when not zoomed), heading and frame.
+  void ComposeScreen(int headingRow);
   // The screen row for the next line, after scrolling when needed.
   int NextRow();
   void PrepareWindow();
