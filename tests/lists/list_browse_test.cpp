@@ -12,7 +12,7 @@
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/window.h"
-#include "support/headless_screen.h"
+#include "list_fixture.h"
 
 namespace {
 
@@ -38,32 +38,8 @@ struct Shot {
   int range = 0;
 };
 
-class BrowseTest : public HeadlessScreenTest {
+class BrowseTest : public ListScreenTest {
  protected:
-  void SetUp() override {
-    HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    monoDisplay = false;
-    today = workingDate = DayNumberOfDate(2026, 12, 30);
-    viewMode = MEALS;
-    dataFileName = "]";
-    dataModified = false;
-    mealsView.InitView(MEALS);
-    daysView.InitView(DAYS);
-    weeksView.InitView(WEEKS);
-    ResetCalculator();
-    calculatorOpen = false;
-  }
-  void TearDown() override {
-    ResetCalculator();
-    calculatorOpen = false;
-    ClearMealLists();
-    ClearDayList();
-    ClearWeekList();
-    dataModified = false;
-    HeadlessScreenTest::TearDown();
-  }
-
   // "Meal 01" to "Meal nn", 100 calories each.
   static void AddMeals(int n) {
     char name[16];

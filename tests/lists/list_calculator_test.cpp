@@ -11,36 +11,15 @@
 #include "lists/list_view.h"
 #include "log/log_lists.h"
 #include "screen/screen.h"
-#include "support/headless_screen.h"
+#include "list_fixture.h"
 
 namespace {
 
 using console::CharKey;
 using console::ExtKey;
 
-class ListCalculatorTest : public HeadlessScreenTest {
+class ListCalculatorTest : public ListScreenTest {
  protected:
-  void SetUp() override {
-    HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    monoDisplay = false;
-    today = workingDate = DayNumberOfDate(2026, 12, 30);
-    viewMode = MEALS;
-    dataFileName = "]";
-    mealsView.InitView(MEALS);
-    daysView.InitView(DAYS);
-    weeksView.InitView(WEEKS);
-    ResetCalculator();
-    calculatorOpen = false;
-  }
-  void TearDown() override {
-    ResetCalculator();
-    calculatorOpen = false;
-    ClearMealLists();
-    ClearDayList();
-    ClearWeekList();
-    HeadlessScreenTest::TearDown();
-  }
   static LogRecord* Meal(int n) {
     LogRecord* meal = NewLogRecord();
     meal->kind = kMealEntry;

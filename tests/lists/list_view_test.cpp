@@ -9,30 +9,12 @@
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/screen.h"
-#include "support/headless_screen.h"
+#include "list_fixture.h"
 
 namespace {
 
-class ListViewTest : public HeadlessScreenTest {
+class ListViewTest : public ListScreenTest {
  protected:
-  void SetUp() override {
-    HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    monoDisplay = false;
-    today = workingDate = DayNumberOfDate(2026, 12, 30);
-    viewMode = MEALS;
-    dataFileName = "]";
-    mealsView.InitView(MEALS);
-    daysView.InitView(DAYS);
-    weeksView.InitView(WEEKS);
-  }
-  void TearDown() override {
-    ClearMealLists();
-    ClearDayList();
-    ClearWeekList();
-    monoDisplay = false;
-    HeadlessScreenTest::TearDown();
-  }
   static LogRecord* Meal(const char* name, double portions, uint16_t calories, double fat, uint16_t sodium,
                          uint16_t cholesterol) {
     LogRecord* meal = NewLogRecord();
