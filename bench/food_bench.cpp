@@ -7,7 +7,7 @@
 
 #include "core/headless_backend.h"
 #include "core/os.h"
-#include "core/program/program.h"
+#include "app/program.h"
 #include "food/food_keys.h"
 #include "food/food_record.h"
 #include "food/food_search.h"

@@ -5,10 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
-
 #include "core/cp437.h"
 
 namespace keymap {
@@ -82,8 +78,8 @@ std::optional<KeyEvent> CursorKey(uint8_t plainScan, Modifier modifier) {
 }
 
 std::optional<KeyEvent> KeyForCode(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(60)) {
-    int n = code - KEY_F0;
+  if (code >= term::Function(1) && code <= term::Function(60)) {
+    int n = code - term::Function(0);
     if (n <= 12) return FunctionKey(n, Modifier::kNone);
     if (n <= 24) return FunctionKey(n - 12, Modifier::kShift);
     if (n <= 36) return FunctionKey(n - 24, Modifier::kCtrl);
@@ -91,42 +87,36 @@ std::optional<KeyEvent> KeyForCode(int code) {
     return FunctionKey(n - 48, Modifier::kAlt);
   }
   switch (code) {
-    case KEY_UP: return ExtKey(scan::kUp);
-    case KEY_DOWN: return ExtKey(scan::kDown);
-    case KEY_LEFT: return ExtKey(scan::kLeft);
-    case KEY_RIGHT: return ExtKey(scan::kRight);
-    case KEY_HOME:
-    case KEY_A1:
-    case KEY_FIND: return ExtKey(scan::kHome);
-    case KEY_END:
-    case KEY_C1:
-    case KEY_SELECT: return ExtKey(scan::kEnd);
-    case KEY_PPAGE:
-    case KEY_A3: return ExtKey(scan::kPageUp);
-    case KEY_NPAGE:
-    case KEY_C3: return ExtKey(scan::kPageDown);
-    case KEY_IC: return ExtKey(scan::kInsert);
-    case KEY_DC: return ExtKey(scan::kDelete);
-    case KEY_SR: return ExtKey(scan::kUp, true);
-    case KEY_SF: return ExtKey(scan::kDown, true);
-    case KEY_SLEFT: return ExtKey(scan::kLeft, true);
-    case KEY_SRIGHT: return ExtKey(scan::kRight, true);
-    case KEY_SHOME: return ExtKey(scan::kHome, true);
-    case KEY_SEND: return ExtKey(scan::kEnd, true);
-    case KEY_SPREVIOUS: return ExtKey(scan::kPageUp, true);
-    case KEY_SNEXT: return ExtKey(scan::kPageDown, true);
-    case KEY_SIC: return ExtKey(scan::kInsert, true);
-    case KEY_SDC: return ExtKey(scan::kDelete, true);
-    case KEY_BACKSPACE: return CharKey(8);
-    case KEY_ENTER: return CharKey(13);
-    case KEY_BTAB: return ExtKey(scan::kShiftTab);
-    case kKeyCtrlLeft: return ExtKey(scan::kCtrlLeft);
-    case kKeyCtrlRight: return ExtKey(scan::kCtrlRight);
-    case kKeyCtrlHome: return ExtKey(scan::kCtrlHome);
-    case kKeyCtrlEnd: return ExtKey(scan::kCtrlEnd);
-    case kKeyCtrlPageUp: return ExtKey(scan::kCtrlPageUp);
-    case kKeyCtrlPageDown: return ExtKey(scan::kCtrlPageDown);
-    default: return std::nullopt;  // KEY_RESIZE, KEY_MOUSE and keys the PC lacks
+    case term::kUp: return ExtKey(scan::kUp);
+    case term::kDown: return ExtKey(scan::kDown);
+    case term::kLeft: return ExtKey(scan::kLeft);
+    case term::kRight: return ExtKey(scan::kRight);
+    case term::kHome: return ExtKey(scan::kHome);
+    case term::kEnd: return ExtKey(scan::kEnd);
+    case term::kPageUp: return ExtKey(scan::kPageUp);
+    case term::kPageDown: return ExtKey(scan::kPageDown);
+    case term::kInsert: return ExtKey(scan::kInsert);
+    case term::kDelete: return ExtKey(scan::kDelete);
+    case term::kShiftUp: return ExtKey(scan::kUp, true);
+    case term::kShiftDown: return ExtKey(scan::kDown, true);
+    case term::kShiftLeft: return ExtKey(scan::kLeft, true);
+    case term::kShiftRight: return ExtKey(scan::kRight, true);
+    case term::kShiftHome: return ExtKey(scan::kHome, true);
+    case term::kShiftEnd: return ExtKey(scan::kEnd, true);
+    case term::kShiftPageUp: return ExtKey(scan::kPageUp, true);
+    case term::kShiftPageDown: return ExtKey(scan::kPageDown, true);
+    case term::kShiftInsert: return ExtKey(scan::kInsert, true);
+    case term::kShiftDelete: return ExtKey(scan::kDelete, true);
+    case term::kBackspace: return CharKey(8);
+    case term::kEnter: return CharKey(13);
+    case term::kBackTab: return ExtKey(scan::kShiftTab);
+    case term::kCtrlLeft: return ExtKey(scan::kCtrlLeft);
+    case term::kCtrlRight: return ExtKey(scan::kCtrlRight);
+    case term::kCtrlHome: return ExtKey(scan::kCtrlHome);
+    case term::kCtrlEnd: return ExtKey(scan::kCtrlEnd);
+    case term::kCtrlPageUp: return ExtKey(scan::kCtrlPageUp);
+    case term::kCtrlPageDown: return ExtKey(scan::kCtrlPageDown);
+    default: return std::nullopt;
   }
 }
 

@@ -16,15 +16,28 @@
 
 namespace keymap {
 
-// Key codes the terminal backend binds with define_key for sequences that
-// terminfo has no name for. Far above ncurses' own codes (KEY_MAX and the
-// extended keys it numbers after it).
-inline constexpr int kKeyCtrlLeft = 0x2000;
-inline constexpr int kKeyCtrlRight = 0x2001;
-inline constexpr int kKeyCtrlHome = 0x2002;
-inline constexpr int kKeyCtrlEnd = 0x2003;
-inline constexpr int kKeyCtrlPageUp = 0x2004;
-inline constexpr int kKeyCtrlPageDown = 0x2005;
+// Keys that the terminal recognised whole, before the decoder sees them.
+// The terminal backend translates its library's key codes into these; the
+// decoder knows no terminal library. Far above the byte values and above
+// the codes the terminal library hands out for keys of its own.
+namespace term {
+inline constexpr int kFirst = 0x2000;
+// F1 to F60, numbered as xterm numbers them: 12 plain, then 12 each with
+// Shift, Ctrl, Ctrl-Shift and Alt.
+constexpr int Function(int n) { return kFirst + n; }
+inline constexpr int kUp = kFirst + 0x100, kDown = kUp + 1, kLeft = kUp + 2, kRight = kUp + 3, kHome = kUp + 4,
+                     kEnd = kUp + 5, kPageUp = kUp + 6, kPageDown = kUp + 7, kInsert = kUp + 8, kDelete = kUp + 9;
+inline constexpr int kShiftUp = kFirst + 0x110, kShiftDown = kShiftUp + 1, kShiftLeft = kShiftUp + 2,
+                     kShiftRight = kShiftUp + 3, kShiftHome = kShiftUp + 4, kShiftEnd = kShiftUp + 5,
+                     kShiftPageUp = kShiftUp + 6, kShiftPageDown = kShiftUp + 7, kShiftInsert = kShiftUp + 8,
+                     kShiftDelete = kShiftUp + 9;
+inline constexpr int kCtrlLeft = kFirst + 0x120, kCtrlRight = kCtrlLeft + 1, kCtrlHome = kCtrlLeft + 2,
+                     kCtrlEnd = kCtrlLeft + 3, kCtrlPageUp = kCtrlLeft + 4, kCtrlPageDown = kCtrlLeft + 5;
+inline constexpr int kBackspace = kFirst + 0x130, kEnter = kBackspace + 1, kBackTab = kBackspace + 2;
+// Anything the terminal reported that is no key (a resize, the mouse, a
+// key the PC lacks).
+inline constexpr int kNone = kFirst + 0x1FF;
+}  // namespace term
 
 // How long an Esc waits for the rest of a sequence or for the letter of an
 // Alt combination.
@@ -68,8 +81,8 @@ class KeyDecoder {
   explicit KeyDecoder(int escapeWindowMs = kEscapeWindowMs) : windowMs_(escapeWindowMs) {}
 
   // One input that arrived at atMs: a byte (0-255) from the terminal or an
-  // ncurses key code (KEY_MIN and up, or one of the codes above). Codes that
-  // are not keys (KEY_RESIZE, KEY_MOUSE, unknown ones) give nothing.
+  // terminal key (term::). Codes that are not keys
+  // (term::kNone, unknown ones) give nothing.
   void Feed(int input, int64_t atMs);
   // When input must arrive by to continue a sequence begun; nothing when no
   // sequence is partly read.

@@ -59,6 +59,49 @@ struct Binding {
   int code;
 };
 
+}  // namespace
+
+int TerminalKey(int code) {
+  if (code >= 0 && code <= 255) return code;
+  if (code >= keymap::term::kFirst) return code;
+  if (code >= KEY_F(1) && code <= KEY_F(60)) return keymap::term::Function(code - KEY_F0);
+  namespace term = keymap::term;
+  switch (code) {
+    case KEY_UP: return term::kUp;
+    case KEY_DOWN: return term::kDown;
+    case KEY_LEFT: return term::kLeft;
+    case KEY_RIGHT: return term::kRight;
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND: return term::kHome;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT: return term::kEnd;
+    case KEY_PPAGE:
+    case KEY_A3: return term::kPageUp;
+    case KEY_NPAGE:
+    case KEY_C3: return term::kPageDown;
+    case KEY_IC: return term::kInsert;
+    case KEY_DC: return term::kDelete;
+    case KEY_SR: return term::kShiftUp;
+    case KEY_SF: return term::kShiftDown;
+    case KEY_SLEFT: return term::kShiftLeft;
+    case KEY_SRIGHT: return term::kShiftRight;
+    case KEY_SHOME: return term::kShiftHome;
+    case KEY_SEND: return term::kShiftEnd;
+    case KEY_SPREVIOUS: return term::kShiftPageUp;
+    case KEY_SNEXT: return term::kShiftPageDown;
+    case KEY_SIC: return term::kShiftInsert;
+    case KEY_SDC: return term::kShiftDelete;
+    case KEY_BACKSPACE: return term::kBackspace;
+    case KEY_ENTER: return term::kEnter;
+    case KEY_BTAB: return term::kBackTab;
+    default: return term::kNone;  // KEY_MOUSE and keys the PC lacks
+  }
+}
+
+namespace {
+
 std::vector<Binding> Bindings() {
   std::vector<Binding> list = {
       {"\033OP", KEY_F(1)},       {"\033OQ", KEY_F(2)},       {"\033OR", KEY_F(3)},       {"\033OS", KEY_F(4)},
@@ -70,9 +113,9 @@ std::vector<Binding> Bindings() {
       {"\033[H", KEY_HOME},       {"\033[F", KEY_END},        {"\033OH", KEY_HOME},       {"\033OF", KEY_END},
       {"\033[2~", KEY_IC},        {"\033[3~", KEY_DC},        {"\033[5~", KEY_PPAGE},     {"\033[6~", KEY_NPAGE},
       {"\033[Z", KEY_BTAB},
-      {"\033[1;5D", keymap::kKeyCtrlLeft},     {"\033[1;5C", keymap::kKeyCtrlRight},
-      {"\033[1;5H", keymap::kKeyCtrlHome},     {"\033[1;5F", keymap::kKeyCtrlEnd},
-      {"\033[5;5~", keymap::kKeyCtrlPageUp},   {"\033[6;5~", keymap::kKeyCtrlPageDown},
+      {"\033[1;5D", keymap::term::kCtrlLeft},     {"\033[1;5C", keymap::term::kCtrlRight},
+      {"\033[1;5H", keymap::term::kCtrlHome},     {"\033[1;5F", keymap::term::kCtrlEnd},
+      {"\033[5;5~", keymap::term::kCtrlPageUp},   {"\033[6;5~", keymap::term::kCtrlPageDown},
   };
   // F5-F10 plain, and F1-F10 with Shift (F13-F22), Ctrl (F25-F34) and Alt
   // (F49-F58) in xterm's form: "Esc [ 1 ; m P" for F1-F4, "Esc [ n ; m ~" after.
@@ -312,7 +355,7 @@ std::optional<KeyEvent> TerminalBackend::NextKey(bool block) {
       Redraw();
       continue;
     }
-    decoder_.Feed(input, now);
+    decoder_.Feed(TerminalKey(input), now);
   }
 }
 

@@ -31,6 +31,9 @@ struct TerminalStyle {
 // shows the attributes as a PC monochrome adapter does: 0x70 reverse,
 // 0x01 underlined, bit 3 bright, 0x00 nothing.
 TerminalStyle StyleForAttribute(uint8_t attr, int colors, bool monochrome);
+// A key code of the terminal library in the key decoder's numbering
+// (keymap::term); bytes and codes bound with define_key pass unchanged.
+int TerminalKey(int code);
 
 // The lines of the notice shown instead of the screen on a terminal
 // smaller than 80 x 25.

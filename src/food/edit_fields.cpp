@@ -7,7 +7,7 @@
 #include "core/format.h"
 #include "core/shared_state.h"
 #include "food/food_editor.h"
-#include "food/line_input.h"
+#include "screen/line_input.h"
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"

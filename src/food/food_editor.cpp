@@ -11,7 +11,7 @@
 #include "food/food_keys.h"
 #include "food/food_search.h"
 #include "food/key_files.h"
-#include "food/line_input.h"
+#include "screen/line_input.h"
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"

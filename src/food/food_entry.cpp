@@ -5,7 +5,7 @@
 #include "core/console.h"
 #include "core/shared_state.h"
 #include "food/food_search.h"
-#include "food/line_input.h"
+#include "screen/line_input.h"
 #include "screen/screen.h"
 
 FoodEntryWindow foodEntryWindow;

@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "core/os_permissions.h"
-#include "food/line_input.h"
+#include "screen/line_input.h"
 #include "screen/screen.h"
 
 std::string distributionDirectory;

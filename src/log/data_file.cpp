@@ -9,7 +9,7 @@
 #include "core/console.h"
 #include "core/daynumber.h"
 #include "core/shared_state.h"
-#include "food/line_input.h"
+#include "screen/line_input.h"
 #include "log/file_name_label.h"
 #include "log/log_lists.h"
 #include "log/totals.h"

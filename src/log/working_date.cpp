@@ -7,7 +7,7 @@
 #include "core/format.h"
 #include "core/os.h"
 #include "core/shared_state.h"
-#include "food/line_input.h"
+#include "screen/line_input.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 

@@ -5,7 +5,7 @@
 #include "core/console.h"
 #include "core/format.h"
 #include "core/shared_state.h"
-#include "food/line_input.h"
+#include "screen/line_input.h"
 #include "log/data_file.h"
 #include "reports/report.h"
 #include "screen/message_box.h"

@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
 
 namespace {
 
@@ -15,6 +12,7 @@ using console::CharKey;
 using console::ExtKey;
 using console::KeyEvent;
 using keymap::KeyDecoder;
+namespace term = keymap::term;
 
 // A key as text for readable failures: "0:105", "0:72 shift", "27".
 std::string Show(const KeyEvent& key) {
@@ -145,45 +143,40 @@ struct CodeCase {
   std::string keys;
 };
 
-TEST(KeyDecoderTest, NcursesKeyCodesGivePcCodes) {
+TEST(KeyDecoderTest, TerminalKeysGivePcCodes) {
   const std::vector<CodeCase> cases = {
-      {"F1", KEY_F(1), "0:59"},
-      {"F10", KEY_F(10), "0:68"},
-      {"Shift-F1", KEY_F(13), "0:84"},
-      {"Shift-F10", KEY_F(22), "0:93"},
-      {"Ctrl-F1", KEY_F(25), "0:94"},
-      {"Ctrl-F10", KEY_F(34), "0:103"},
-      {"Alt-F2", KEY_F(50), "0:105"},
-      {"Alt-F10", KEY_F(58), "0:113"},
-      {"Ctrl-Shift-F1 has no code", KEY_F(37), ""},
-      {"Up", KEY_UP, "0:72"},
-      {"Down", KEY_DOWN, "0:80"},
-      {"Left", KEY_LEFT, "0:75"},
-      {"Right", KEY_RIGHT, "0:77"},
-      {"Home", KEY_HOME, "0:71"},
-      {"End", KEY_END, "0:79"},
-      {"PgUp", KEY_PPAGE, "0:73"},
-      {"PgDn", KEY_NPAGE, "0:81"},
-      {"Insert", KEY_IC, "0:82"},
-      {"Delete", KEY_DC, "0:83"},
-      {"Shift-Up", KEY_SR, "0:72 shift"},
-      {"Shift-Down", KEY_SF, "0:80 shift"},
-      {"Shift-Left", KEY_SLEFT, "0:75 shift"},
-      {"Find is Home", KEY_FIND, "0:71"},
-      {"Select is End", KEY_SELECT, "0:79"},
-      {"keypad upper left", KEY_A1, "0:71"},
-      {"keypad lower right", KEY_C3, "0:81"},
-      {"Backspace", KEY_BACKSPACE, "8"},
-      {"keypad Enter", KEY_ENTER, "13"},
-      {"back tab", KEY_BTAB, "0:15"},
-      {"Ctrl-Left", keymap::kKeyCtrlLeft, "0:115"},
-      {"Ctrl-Right", keymap::kKeyCtrlRight, "0:116"},
-      {"Ctrl-PgUp", keymap::kKeyCtrlPageUp, "0:132"},
-      {"Ctrl-PgDn", keymap::kKeyCtrlPageDown, "0:118"},
-      {"Ctrl-Home", keymap::kKeyCtrlHome, "0:119"},
-      {"Ctrl-End", keymap::kKeyCtrlEnd, "0:117"},
-      {"resize is no key", KEY_RESIZE, ""},
-      {"mouse is no key", KEY_MOUSE, ""},
+      {"F1", term::Function(1), "0:59"},
+      {"F10", term::Function(10), "0:68"},
+      {"Shift-F1", term::Function(13), "0:84"},
+      {"Shift-F10", term::Function(22), "0:93"},
+      {"Ctrl-F1", term::Function(25), "0:94"},
+      {"Ctrl-F10", term::Function(34), "0:103"},
+      {"Alt-F2", term::Function(50), "0:105"},
+      {"Alt-F10", term::Function(58), "0:113"},
+      {"Ctrl-Shift-F1 has no code", term::Function(37), ""},
+      {"Up", term::kUp, "0:72"},
+      {"Down", term::kDown, "0:80"},
+      {"Left", term::kLeft, "0:75"},
+      {"Right", term::kRight, "0:77"},
+      {"Home", term::kHome, "0:71"},
+      {"End", term::kEnd, "0:79"},
+      {"PgUp", term::kPageUp, "0:73"},
+      {"PgDn", term::kPageDown, "0:81"},
+      {"Insert", term::kInsert, "0:82"},
+      {"Delete", term::kDelete, "0:83"},
+      {"Shift-Up", term::kShiftUp, "0:72 shift"},
+      {"Shift-Down", term::kShiftDown, "0:80 shift"},
+      {"Shift-Left", term::kShiftLeft, "0:75 shift"},
+      {"Backspace", term::kBackspace, "8"},
+      {"keypad Enter", term::kEnter, "13"},
+      {"back tab", term::kBackTab, "0:15"},
+      {"Ctrl-Left", term::kCtrlLeft, "0:115"},
+      {"Ctrl-Right", term::kCtrlRight, "0:116"},
+      {"Ctrl-PgUp", term::kCtrlPageUp, "0:132"},
+      {"Ctrl-PgDn", term::kCtrlPageDown, "0:118"},
+      {"Ctrl-Home", term::kCtrlHome, "0:119"},
+      {"Ctrl-End", term::kCtrlEnd, "0:117"},
+      {"no key", term::kNone, ""},
   };
   for (const CodeCase& c : cases) EXPECT_EQ(Show(Decode({{c.code, 0}})), c.keys) << c.what;
 }
@@ -200,7 +193,7 @@ TEST(KeyDecoderTest, EscapeIsToldApartByTime) {
       {"letter after the window is a letter", {{27, 100}, {'x', 126}}, "27 120"},
       {"sequence bytes spread within the window", {{27, 0}, {'[', 20}, {'A', 40}}, "0:72"},
       {"sequence broken off by a pause", {{27, 0}, {'[', 5}, {'1', 6}, {';', 100}, {'A', 101}}, "59 65"},
-      {"Esc before a key ncurses decoded", {{27, 0}, {KEY_F(1), 1}}, "27 0:59"},
+      {"Esc before a key ncurses decoded", {{27, 0}, {term::Function(1), 1}}, "27 0:59"},
       {"UTF-8 broken off by a pause", {{0xC3, 0}, {0xA9, 100}}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Show(Decode(c.inputs)), c.keys) << c.what;

@@ -1,4 +1,4 @@
-#include "core/program/shell.h"
+#include "app/shell.h"
 
 #include <string>
 #include <vector>

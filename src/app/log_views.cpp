@@ -1,7 +1,7 @@
-#include "core/program/log_views.h"
+#include "app/log_views.h"
 
 #include "core/console.h"
-#include "core/program/program.h"
+#include "app/program.h"
 #include "core/shared_state.h"
 #include "lists/list_view.h"
 #include "log/data_file.h"

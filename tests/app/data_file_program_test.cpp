@@ -12,7 +12,7 @@
 
 #include "core/format.h"
 #include "core/os.h"
-#include "core/program/program.h"
+#include "app/program.h"
 #include "core/shared_state.h"
 #include "food/food_keys.h"
 #include "log/log_record.h"

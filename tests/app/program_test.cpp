@@ -1,4 +1,4 @@
-#include "core/program/program.h"
+#include "app/program.h"
 
 #include <gtest/gtest.h>
 

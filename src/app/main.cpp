@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/program/program.h"
+#include "app/program.h"
 #include "core/terminal_backend.h"
 
 int main() {

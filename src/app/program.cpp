@@ -1,4 +1,4 @@
-#include "core/program/program.h"
+#include "app/program.h"
 
 #include <string>
 
@@ -6,14 +6,14 @@
 #include "core/console.h"
 #include "core/daynumber.h"
 #include "core/os.h"
-#include "core/program/log_views.h"
-#include "core/program/shell.h"
+#include "app/log_views.h"
+#include "app/shell.h"
 #include "core/shared_state.h"
 #include "food/food_editor.h"
 #include "food/food_entry.h"
 #include "food/food_keys.h"
 #include "food/food_record.h"
-#include "food/line_input.h"
+#include "screen/line_input.h"
 #include "lists/list_view.h"
 #include "lists/meal_entry.h"
 #include "log/data_file.h"

@@ -1,4 +1,4 @@
-#include "food/line_input.h"
+#include "screen/line_input.h"
 
 #include <algorithm>
 
