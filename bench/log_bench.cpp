@@ -8,7 +8,8 @@
 #include "core/format.h"
 #include "core/headless_backend.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "log/data_file.h"
 #include "log/log_lists.h"
 
@@ -29,15 +30,15 @@ void MakeTenYears() {
       meal->meal.foodName.Assign("Bread, whole-wheat");
       meal->meal.calories = 250;
       meal->meal.fat = Real6(3.4);
-      meal->meal.date = today - back;
+      meal->meal.date = dietLog.today - back;
       meal->meal.portions = Real6(2);
       LinkMealEntry(meal);
     }
   for (int back = kDays - 1; back >= 0; --back) {
     LogRecord* day = NewLogRecord();
     day->kind = kDayEntry;
-    day->totals.date = today - back;
-    day->totals.dateText.Assign(DayNumberToText(today - back));
+    day->totals.date = dietLog.today - back;
+    day->totals.dateText.Assign(DayNumberToText(dietLog.today - back));
     day->totals.calories = 2100;
     day->totals.fat = Real6(70.5);
     day->totals.weight = Real6(80.2);
@@ -46,7 +47,7 @@ void MakeTenYears() {
   for (int w = 0; w < kWeeks; ++w) {
     LogRecord* week = NewLogRecord();
     week->kind = kWeekEntry;
-    week->totals.date = today - 7 * w;
+    week->totals.date = dietLog.today - 7 * w;
     week->totals.dayCount = 7;
     AppendWeekEntry(week);
   }
@@ -56,10 +57,10 @@ class LogFixture {
  public:
   LogFixture() {
     console::InstallBackend(std::make_unique<console::HeadlessBackend>());
-    startDirectory = os::CurrentDirectory();
-    today = workingDate = TodayDayNumber();
-    dataPath.clear();
-    dataFileName = "bench-ten-years.dat";
+    settings.startDirectory = os::CurrentDirectory();
+    dietLog.today = dietLog.workingDate = TodayDayNumber();
+    settings.dataPath.clear();
+    dietLog.fileName = "bench-ten-years.dat";
     MakeTenYears();
   }
   ~LogFixture() {

@@ -2,7 +2,7 @@
 
 #include "core/console.h"
 #include "app/program.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "lists/list_view.h"
 #include "log/data_file.h"
 #include "log/log_lists.h"
@@ -11,49 +11,49 @@
 namespace {
 
 void ResetViews() {
-  mealsView.Reset();
-  daysView.Reset();
-  weeksView.Reset();
-  currentAttr = colorLists;
-  console::SetTextAttr(colorLists);
+  views.meals.Reset();
+  views.days.Reset();
+  views.weeks.Reset();
+  currentAttr = settings.colors.lists;
+  console::SetTextAttr(settings.colors.lists);
   CursorOff();
   LogRecord* meals = WorkingDayMealList();
-  mealsView.ShowList(meals != nullptr ? meals : &mealLists[0]);
-  daysView.ShowList(&dayList);
-  weeksView.ShowList(&weekList);
+  views.meals.ShowList(meals != nullptr ? meals : &mealLists[0]);
+  views.days.ShowList(&dayList);
+  views.weeks.ShowList(&weekList);
 }
 
 void ApplyViewState(const ViewStateFields& view) {
-  mealsView.SetZoom(view.mealsZoomed != 0);
-  daysView.SetZoom(view.daysZoomed != 0);
-  weeksView.SetZoom(view.weeksZoomed != 0);
+  views.meals.SetZoom(view.mealsZoomed != 0);
+  views.days.SetZoom(view.daysZoomed != 0);
+  views.weeks.SetZoom(view.weeksZoomed != 0);
   // The screen of the view that is current, so no other view's frame is
   // ever shown under it.
   CurrentView().DrawScreen(true);
 }
 
-void AppendMealLine(LogRecord* meal) { mealsView.AppendLine(meal); }
+void AppendMealLine(LogRecord* meal) { views.meals.AppendLine(meal); }
 
 ViewStateFields ZoomStates() {
   ViewStateFields zoom;
-  zoom.mealsZoomed = mealsView.IsZoomed() ? 1 : 0;
-  zoom.daysZoomed = daysView.IsZoomed() ? 1 : 0;
-  zoom.weeksZoomed = weeksView.IsZoomed() ? 1 : 0;
+  zoom.mealsZoomed = views.meals.IsZoomed() ? 1 : 0;
+  zoom.daysZoomed = views.days.IsZoomed() ? 1 : 0;
+  zoom.weeksZoomed = views.weeks.IsZoomed() ? 1 : 0;
   return zoom;
 }
 
 void RedrawCurrentView() {
-  switch (viewMode) {
+  switch (views.mode) {
     case DAYS:
-      daysView.DrawScreen(false);
-      daysView.ShowList(&dayList);
+      views.days.DrawScreen(false);
+      views.days.ShowList(&dayList);
       break;
     case WEEKS:
-      weeksView.DrawScreen(false);
-      weeksView.ShowList(&weekList);
+      views.weeks.DrawScreen(false);
+      views.weeks.ShowList(&weekList);
       break;
     default:
-      mealsView.DrawScreen(false);
+      views.meals.DrawScreen(false);
       ShowWorkingDayMeals();
       break;
   }
@@ -68,5 +68,6 @@ void RegisterLogViewHooks() {
   hooks.appendMealLine = AppendMealLine;
   hooks.zoomStates = ZoomStates;
   hooks.redrawCurrentView = RedrawCurrentView;
+  hooks.showingMeals = [] { return views.mode == MEALS; };
   SetLogViewHooks(hooks);
 }

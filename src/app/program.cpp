@@ -8,7 +8,8 @@
 #include "core/os.h"
 #include "app/log_views.h"
 #include "app/shell.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "food/food_editor.h"
 #include "food/food_entry.h"
 #include "food/food_keys.h"
@@ -41,25 +42,26 @@ bool IsLetter(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch 
 bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
 
 void ShowMealsCommand() {
-  viewMode = MEALS;
-  mealsView.DrawScreen(false);
+  views.mode = MEALS;
+  views.meals.DrawScreen(false);
   ShowWorkingDayMeals();
 }
 
 void ShowDaysCommand() {
-  viewMode = DAYS;
-  daysView.DrawScreen(false);
-  daysView.ShowList(&dayList);
+  views.mode = DAYS;
+  views.days.DrawScreen(false);
+  views.days.ShowList(&dayList);
 }
 
 void ShowWeeksCommand() {
-  viewMode = WEEKS;
-  weeksView.DrawScreen(false);
-  weeksView.ShowList(&weekList);
+  views.mode = WEEKS;
+  views.weeks.DrawScreen(false);
+  views.weeks.ShowList(&weekList);
 }
 
 void ZoomCommand() {
-  RedrawUnderCalculator([] { CurrentView().ToggleZoom(); });
+  const OverlayOff overlayOff;
+  CurrentView().ToggleZoom();
 }
 
 // A save that failed at the quit question keeps the program running, so
@@ -74,7 +76,7 @@ void FileQuitCommand() { QuitWithStatus(1); }
 void LeaveProgramCommand() { QuitWithStatus(0); }
 
 void AltXQuit() {
-  if (dataModified) {
+  if (dietLog.modified) {
     ShowMessage("Save this file?  Y/N");
     const uint8_t answer = CodeChar(ReadKeyCode());
     if (answer == 'Y' || answer == 'y') {
@@ -93,10 +95,10 @@ void AltXQuit() {
 void EnterFoodCommand() { FoodEntry(0, AddMealEntry); }
 
 void ChangeDateCommand() {
-  DayNumber old = workingDate;
-  workingDate = EnterWorkingDate();
-  if (workingDate != old && viewMode == MEALS) {
-    mealsView.Reset();
+  DayNumber old = dietLog.workingDate;
+  dietLog.workingDate = EnterWorkingDate();
+  if (dietLog.workingDate != old && views.mode == MEALS) {
+    views.meals.Reset();
     ShowWorkingDayMeals();
   }
 }
@@ -131,16 +133,14 @@ void RegisterCommands() {
   SetCommandHandler(Command::Print, PrintCommand);
   SetCommandHandler(Command::Calculator, CalculatorCommand);
   SetCommandHandler(Command::Highlight, BrowseCurrentView);
-  SetCommandHandler(Command::EditDatabase, FoodBrowser);
-  SetCommandHandler(Command::HideCalculator, HideCalculatorDisplay);
-  SetCommandHandler(Command::ShowCalculator, ShowCalculatorDisplay);
-  SetCommandHandler(Command::FileOptions, ChangeFileOptions);
+  SetCommandHandler(Command::EditDatabase, [] { FoodBrowser(dietLog.workingDate); });
+  SetCommandHandler(Command::FileOptions, [] { ChangeFileOptions(dietLog.fileName); });
   SetColorDialogZoomQuery([] { return CurrentView().IsZoomed(); });
 }
 
 void InsertKey() {
-  if (viewMode == DAYS) EnterWeight(0);
-  if (viewMode == MEALS) FoodEntry(0, AddMealEntry);
+  if (views.mode == DAYS) EnterWeight(0);
+  if (views.mode == MEALS) FoodEntry(0, AddMealEntry);
 }
 
 void DispatchExtendedKey(uint8_t code) {
@@ -154,7 +154,7 @@ void DispatchExtendedKey(uint8_t code) {
     case scan::kAltX: AltXQuit(); break;
     case scan::kAltC: RunCommand(Command::Calculator); break;
     case scan::kF6:
-      if (calculatorOpen) RunCommand(Command::Calculator);
+      if (calculator.active) RunCommand(Command::Calculator);
       break;
     case scan::kF1: RunCommand(Command::EditDatabase); break;
     case scan::kF3: RunCommand(Command::Highlight); break;
@@ -169,7 +169,7 @@ void DispatchExtendedKey(uint8_t code) {
 }  // namespace
 
 LogRecord* WorkingDayMealList() {
-  int16_t k = DaysBefore(workingDate);
+  int16_t k = DaysBefore(dietLog.workingDate);
   if (k < 0 || k >= kMealListCount) return nullptr;
   return &mealLists[static_cast<size_t>(k)];
 }
@@ -181,22 +181,22 @@ void ShowWorkingDayMeals() {
     WaitAndCloseMessage();
     return;
   }
-  mealsView.Reset();
-  mealsView.ShowList(list);
+  views.meals.Reset();
+  views.meals.ShowList(list);
 }
 
 void EnterWeight(uint8_t firstChar) {
   CopyImage(Screen(), savedImage);
   CopyImage(savedImage, composeImage);
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   ComposeShadow(15, 5, 43, 8);
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   ComposeFrame(17, 4, 45, 7, FrameStyle::FilledDouble);
   ComposeText(18, 5, "Weight");
   ShowComposed();
 
   SetTextWindow(19, 6, 44, 6);
-  console::SetTextAttr(colorMenus);
+  console::SetTextAttr(settings.colors.menus);
   console::ClearWindow();
   CursorOn();
   std::string initial = firstChar != 0 ? std::string(1, static_cast<char>(firstChar)) : std::string();
@@ -218,7 +218,7 @@ void EnterWeight(uint8_t firstChar) {
       }
       if (day != nullptr) {
         day->totals.weight = *weight;
-        dataModified = true;
+        dietLog.modified = true;
       }
     } else {
       ShowMessage("Invalid number");
@@ -226,20 +226,20 @@ void EnterWeight(uint8_t firstChar) {
     }
   }
   CopyImage(savedImage, Screen());
-  daysView.DrawScreen(false);
-  daysView.ShowList(&dayList);
+  views.days.DrawScreen(false);
+  views.days.ShowList(&dayList);
 }
 
 void StartUp() {
   InitScreen();
   ResetCalculator();
-  startDirectory = os::CurrentDirectory();
-  viewMode = MEALS;
-  mealsView.InitView(MEALS);
-  daysView.InitView(DAYS);
-  weeksView.InitView(WEEKS);
-  dataFileName = "]";
-  dataModified = false;
+  settings.startDirectory = os::CurrentDirectory();
+  views.mode = MEALS;
+  views.meals.InitView(MEALS);
+  views.days.InitView(DAYS);
+  views.weeks.InitView(WEEKS);
+  dietLog.fileName = "]";
+  dietLog.modified = false;
   ClearMealLists();
   ClearDayList();
   ClearWeekList();
@@ -253,12 +253,12 @@ void StartUp() {
   CheckStartupDate();
   LoadKeys();
   RegisterCommands();
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[static_cast<size_t>(DaysBefore(workingDate))]);
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[static_cast<size_t>(DaysBefore(dietLog.workingDate))]);
 }
 
 void MainKeyLoop() {
-  calculatorOpen = false;
+  calculator.active = false;
   quitRequested = false;
   while (!quitRequested) {
     FlushKeyboard();
@@ -266,9 +266,9 @@ void MainKeyLoop() {
     if (ch == 0) {
       DispatchExtendedKey(console::ReadKeyByte());
     } else if (IsLetter(ch)) {
-      if (viewMode == MEALS) FoodEntry(ch, AddMealEntry);
+      if (views.mode == MEALS) FoodEntry(ch, AddMealEntry);
     } else if (IsDigit(ch)) {
-      if (viewMode == DAYS) EnterWeight(ch);
+      if (views.mode == DAYS) EnterWeight(ch);
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 
 Calculator calculator;
 
@@ -71,11 +71,11 @@ class AttrKeeper {
 class CalcHelpWindow final : public PopupWindow {
  public:
   void Draw() override {
-    currentAttr = colorMenus;
+    currentAttr = settings.colors.menus;
     for (int i = 0; i < static_cast<int>(std::size(kHelpRows)); ++i) PutText(42, 12 + i, kHelpRows[i]);
-    currentAttr = colorMenuHighlight;
+    currentAttr = settings.colors.menuHighlight;
     PaintAttr(43, 13, 31);
-    currentAttr = colorShadows;
+    currentAttr = settings.colors.shadows;
     PaintShadow(40, 13, 74, 24);
   }
 };
@@ -170,14 +170,14 @@ void Calculator::WriteDisplay(int row) {
 void Calculator::Draw() {
   shown = true;
   entry = FitDisplay(FormatCalc(accumulator, 17, 6), 6);
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(kWindowLeft, 2, kDisplayTop);
   PutText(kWindowLeft, 3, "\xB3 ");
   PutText(76, 3, "   ");
   PutText(79, 3, " \xB3");
   PutText(kWindowLeft, 4, kDisplayBottom);
   WriteDisplay(kDisplayRow);
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   PaintShadow(55, 3, 78, 5);
 }
 
@@ -246,22 +246,22 @@ void Calculator::Open() {
 
 void Calculator::ShowKeypad() {
   entry = FitDisplay(FormatCalc(accumulator, 17, 6), 6);
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   RestoreBackground();
   SaveRect(kLeft, kKeypadTop, kRight, kKeypadBottom, keypadBuffer);
   keypadShown = true;
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   for (int i = 0; i < static_cast<int>(std::size(kKeypadRows)); ++i) {
     if (i + 2 != kDisplayRow) PutText(kWindowLeft, 2 + i, kKeypadRows[i]);
   }
   PutText(kWindowLeft, 3, "\xBA ");
   PutText(76, 3, "   ");
   PutText(79, 3, " \xBA");
-  currentAttr = colorMenuHighlight;
+  currentAttr = settings.colors.menuHighlight;
   for (int row = 6; row <= 12; row += 2)
     for (int column = 60; column <= 75; column += 5) PaintAttr(column, row, 3);
   WriteDisplay(kDisplayRow);
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   PaintShadow(55, 3, 78, 15);
   shown = true;
 }
@@ -374,12 +374,31 @@ uint8_t Calculator::RunCalculator() {
   }
 }
 
-void ResetCalculator() { calculator.Reset(); }
+namespace {
+
+// The calculator's display as the overlay that the screens under it know.
+class CalculatorOverlay final : public Overlay {
+ public:
+  bool IsActive() const override { return calculator.active; }
+  bool IsShown() const override { return calculator.IsShown(); }
+  int Bottom() const override { return Calculator::kBottom; }
+  void TakeDown() override { calculator.RestoreBackground(); }
+  void PutBack() override { calculator.ShowCalculator(); }
+};
+
+CalculatorOverlay calculatorOverlay;
+
+}  // namespace
+
+void ResetCalculator() {
+  calculator.Reset();
+  SetOverlay(&calculatorOverlay);
+}
 
 bool OpenCalculator(PopupWindow* editorWindow) {
   AttrKeeper keep;
   CursorOff();
-  if (!calculatorOpen || !calculator.IsOpen()) {
+  if (!calculator.active || !calculator.IsOpen()) {
     calculator.Open();
     if (editorWindow != nullptr) {
       editorWindow->RestoreBackground();
@@ -388,13 +407,13 @@ bool OpenCalculator(PopupWindow* editorWindow) {
       editorWindow->Draw();
     }
     calculator.ShowKeypad();
-    calculatorOpen = true;
+    calculator.active = true;
   } else {
     calculator.ShowKeypad();
   }
   if (calculator.RunCalculator() == kCalcQuit) {
     calculator.Done();
-    calculatorOpen = false;
+    calculator.active = false;
     return true;
   }
   calculator.CloseKeypad();
@@ -404,23 +423,3 @@ bool OpenCalculator(PopupWindow* editorWindow) {
 
 void CalculatorCommand() { OpenCalculator(nullptr); }
 
-CalculatorOffScreen::CalculatorOffScreen() : wasShown_(calculator.IsShown()) {
-  if (wasShown_) calculator.RestoreBackground();
-}
-
-CalculatorOffScreen::~CalculatorOffScreen() {
-  if (wasShown_) calculator.ShowCalculator();
-}
-
-void RedrawUnderCalculator(void (*redraw)()) {
-  const CalculatorOffScreen offScreen;
-  redraw();
-}
-
-void HideCalculatorDisplay() {
-  if (calculator.IsShown()) calculator.RestoreBackground();
-}
-
-void ShowCalculatorDisplay() {
-  if (calculatorOpen && !calculator.IsShown()) calculator.ShowCalculator();
-}

@@ -3,8 +3,8 @@
 // while the program goes on, and Alt-C or F6 brings the keypad back with
 // the same value; Esc closes it and forgets the value.
 //
-// Whoever redraws the screen under the display takes it down first
-// (RestoreBackground) and puts it back afterwards (ShowCalculator).
+// The display is the program's overlay (screen/overlay.h): whoever redraws
+// the screen under it takes it down first and puts it back afterwards.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/real6.h"
+#include "screen/overlay.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -65,6 +66,9 @@ class Calculator final : public PopupWindow {
   uint8_t RunCalculator();  // kCalcQuit or kCalcToggle
   void CloseKeypad();
 
+  // Open, on the screen with its keypad or shrunk to its display, until
+  // Esc closes it.
+  bool active = false;
   bool running = false;  // the calculation state is set up
   bool shown = false;    // the window is on the screen
   Real6 accumulator;
@@ -94,7 +98,8 @@ class Calculator final : public PopupWindow {
 
 extern Calculator calculator;
 
-// Start-up: nothing of the calculator is on the screen or running.
+// Start-up: nothing of the calculator is on the screen or running; its
+// display becomes the program's overlay.
 void ResetCalculator();
 
 // Opens the calculator, or brings its keypad back while it is open, and
@@ -106,29 +111,6 @@ bool OpenCalculator(PopupWindow* editorWindow = nullptr);
 
 // Alt-C, the Tools menu's Calculator, and F6 while calculatorOpen.
 void CalculatorCommand();
-
-// For screens that are redrawn under the display (the command table's
-// HideCalculator and ShowCalculator): the display comes off when it is on
-// the screen, and goes back on while the calculator is open.
-void HideCalculatorDisplay();
-void ShowCalculatorDisplay();
-
-// Takes the calculator's display off the screen for the life of the
-// object when it is shown, and puts it back at the end.
-class CalculatorOffScreen {
- public:
-  CalculatorOffScreen();
-  ~CalculatorOffScreen();
-  CalculatorOffScreen(const CalculatorOffScreen&) = delete;
-  CalculatorOffScreen& operator=(const CalculatorOffScreen&) = delete;
-
- private:
-  bool wasShown_;
-};
-
-// Runs `redraw` with the calculator's display taken off the screen and
-// puts the display back afterwards (the zoom toggle).
-void RedrawUnderCalculator(void (*redraw)());
 
 // x with `decimals` decimals and thousands commas, "- " in front of a
 // negative value, trailing zeros of the decimals and a last point removed,

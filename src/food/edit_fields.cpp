@@ -5,7 +5,8 @@
 
 #include "core/console.h"
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "screen/overlay.h"
 #include "food/food_editor.h"
 #include "screen/line_input.h"
 #include "screen/commands.h"
@@ -59,7 +60,7 @@ bool IsNotAvailableText(std::string_view text) { return text == "N.A." || UpperC
 void RunCalculatorFromField(const TextWindowBounds& field, int column, int row) {
   RunCommand(Command::Calculator);
   SetWindow(field);
-  console::SetTextAttr(colorEditor);
+  console::SetTextAttr(settings.colors.editor);
   console::GotoXY(column, row);
   CursorOn();
 }
@@ -181,7 +182,7 @@ bool CommitField(std::string_view text, int row) {
   WaitAndCloseMessage();
   SetWindow(field);
   console::GotoXY(1, row);
-  currentAttr = colorEditor;
+  currentAttr = settings.colors.editor;
   PutText(textWindow.left, ScreenRowOf(row), KeptValueText(row));
   return false;
 }
@@ -202,7 +203,7 @@ bool EditFields(bool addMode) {
     console::GotoXY(1, 1);
   }
   while (!done) {
-    currentAttr = colorEditor;
+    currentAttr = settings.colors.editor;
     const int x = console::WhereX();
     const int y = console::WhereY();
     if (reload) {
@@ -255,7 +256,7 @@ bool EditFields(bool addMode) {
         case scan::kDelete: DeleteChar(text); break;
         case scan::kAltC: RunCalculatorFromField(field, x, y); break;
         case scan::kF6:
-          if (calculatorOpen) RunCalculatorFromField(field, x, y);
+          if (OverlayActive()) RunCalculatorFromField(field, x, y);
           break;
         case scan::kF2: done = true; break;
         default: break;

@@ -6,13 +6,14 @@
 #include "core/console.h"
 #include "core/format.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "food/edit_fields.h"
 #include "food/food_keys.h"
 #include "food/food_search.h"
 #include "food/key_files.h"
 #include "screen/line_input.h"
 #include "screen/commands.h"
+#include "screen/overlay.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 
@@ -77,7 +78,7 @@ void ReturnTo(uint32_t position) { os::Seek(foodFile, position); }
 
 void RunCalculator() { RunCommand(Command::Calculator); }
 
-void BrowseRecords() {
+void BrowseRecords(DayNumber workingDate) {
   for (;;) {
     ShowFoodRecord(currentFood);
     const KeyCode key = ReadKeyCode();
@@ -103,9 +104,9 @@ void BrowseRecords() {
       case scan::kF2: SaveKeys(); break;
       case scan::kAltC: RunCalculator(); break;
       case scan::kF6:
-        if (calculatorOpen) RunCalculator();
+        if (OverlayActive()) RunCalculator();
         break;
-      case kAltF10: VersionStamp(); break;
+      case kAltF10: VersionStamp(workingDate); break;
       default: break;
     }
   }
@@ -120,17 +121,17 @@ void EditorWindow::Open() {
 }
 
 void EditorWindow::Draw() {
-  currentAttr = colorEditor;
+  currentAttr = settings.colors.editor;
   PutText(kLeft, kTop, Line(frame::kSingleTopLeft, Horizontal(kInnerWidth), frame::kSingleTopRight));
   int row = kTop + 1;
   for (std::string_view label : kLabels)
     PutText(kLeft, row++, Line(frame::kSingleVertical, PadRight(label, kInnerWidth), frame::kSingleVertical));
   PutText(kLeft, kBottom, BottomLine());
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   PaintShadow(kLeft - 2, kTop + 1, kRight - 2, kBottom + 1);
   if (!editing) return;
   ShowFoodRecord(currentFood);
-  currentAttr = colorTitles;
+  currentAttr = settings.colors.titles;
   PutText(kLeft, kTop,
           Line(frame::kSingleTopLeft, Horizontal(1) + "Edit" + Horizontal(kInnerWidth - 5), frame::kSingleTopRight));
   for (row = kTop + 1; row < kHelpRow; ++row) {
@@ -147,36 +148,34 @@ void EditorWindow::Done() {
   RestoreRect(1, kStatusRow, console::kColumns, kStatusRow, statusRow);
 }
 
-void FoodBrowser() {
-  const bool calculatorWasOn = calculatorOpen;
-  if (calculatorWasOn) RunCommand(Command::HideCalculator);
-  editorWindow.Open();
-  editorWindow.Draw();
-  if (calculatorWasOn) RunCommand(Command::ShowCalculator);
+void FoodBrowser(DayNumber workingDate) {
+  {
+    const OverlayOff overlayOff;
+    editorWindow.Open();
+    editorWindow.Draw();
+  }
 
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(1, kStatusRow, PadRight(kStatusLine, console::kColumns));
-  console::SetTextAttr(colorEditor);
+  console::SetTextAttr(settings.colors.editor);
 
   if (ReopenFoodFile(foodFile) != os::kOk || ReadFoodRecord(foodFile, 0, currentFood) != os::kOk)
     Report(kNotAvailable);
   else
-    BrowseRecords();
+    BrowseRecords(workingDate);
 
   // The calculator's display is taken off first, so that what it keeps to
   // put back later is the screen without the editor.
-  const bool calculatorOn = calculatorOpen;
-  if (calculatorOn) RunCommand(Command::HideCalculator);
+  const OverlayOff overlayOff;
   editorWindow.Done();
-  if (calculatorOn) RunCommand(Command::ShowCalculator);
 }
 
 void ShowFoodRecord(const FoodRecord& record) {
   CursorOff();
   SetTextWindow(kValueLeft, kValueTop, kValueRight, kValueBottom);
-  console::SetTextAttr(colorEditor);
+  console::SetTextAttr(settings.colors.editor);
   console::ClearWindow();
-  currentAttr = colorEditor;
+  currentAttr = settings.colors.editor;
   const Real6 percent = record.calories == 0
                             ? Real6()
                             : record.fat * Real6(900) / Real6(static_cast<int>(record.calories));
@@ -233,8 +232,8 @@ void FindRecord() {
   ShowMessage("Find:  ");
   SetTextWindow(19, 19, 77, 19);
   console::GotoXY(1, 1);
-  currentAttr = colorMessages;
-  console::SetTextAttr(colorMessages);
+  currentAttr = settings.colors.messages;
+  console::SetTextAttr(settings.colors.messages);
   const LineInputResult input = LineInput("");
   CursorOff();
   CloseMessage();
@@ -248,7 +247,7 @@ void FindRecord() {
 void EditRecord(bool addMode) {
   SetTextWindow(1, 1, console::kColumns, console::kRows);
   CopyImage(Screen(), composeImage);
-  currentAttr = colorTitles;
+  currentAttr = settings.colors.titles;
   ComposeEditorFrame();
   ComposeText(EditorWindow::kLeft + 2, EditorWindow::kTop, "Edit");
   ComposeText(EditorWindow::kLeft + 1, kHelpRow, kEditHelp);
@@ -257,7 +256,7 @@ void EditRecord(bool addMode) {
 
   SetTextWindow(kValueLeft, kValueTop, kValueRight, kValueBottom);
   console::GotoXY(1, 1);
-  currentAttr = colorEditor;
+  currentAttr = settings.colors.editor;
 
   const FoodRecord before = currentFood;
   const uint32_t positionBefore = FilePosition();
@@ -283,7 +282,7 @@ void EditRecord(bool addMode) {
 
   SetTextWindow(1, 1, console::kColumns, console::kRows);
   CopyImage(Screen(), composeImage);
-  currentAttr = colorEditor;
+  currentAttr = settings.colors.editor;
   ComposeEditorFrame();
   ComposeText(EditorWindow::kLeft + 1, kHelpRow, kCreatedBy);
   ShowComposed();
@@ -346,7 +345,7 @@ void DeleteRecord() {
   CloseMessage();
 }
 
-void VersionStamp() {
+void VersionStamp(DayNumber workingDate) {
   if (workingDate != kStampDate || currentFood.filePos != kStampRecord) return;
   std::string stamp(kStampBuildDate);
   stamp += "  " + FormatInt(1, 8) + "  " + FormatReal(Real6(2.04), 5, 1) + "  ";

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/daynumber.h"
 #include "food/food_record.h"
 #include "food/keywords.h"
 #include "screen/window.h"
@@ -35,7 +36,7 @@ extern EditorWindow editorWindow;
 extern FoodRecord currentFood;
 
 // F1 and Tools > Edit Database: the whole editor, until Esc.
-void FoodBrowser();
+void FoodBrowser(DayNumber workingDate);
 
 void ShowFoodRecord(const FoodRecord& record);
 // One record on or back, stepping over one deleted record.
@@ -51,4 +52,4 @@ void EditRecord(bool addMode);
 bool AddRecord();
 bool UpdateRecord(const Keywords& oldKeywords);
 void DeleteRecord();
-void VersionStamp();
+void VersionStamp(DayNumber workingDate);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "food/food_search.h"
 #include "screen/line_input.h"
 #include "screen/screen.h"
@@ -24,15 +24,15 @@ std::string Boxed(std::string_view label) {
 
 void PrepareField(int left, int row, int right) {
   SetTextWindow(left, row, right, row);
-  console::SetTextAttr(colorMenus);
-  currentAttr = colorMenus;
+  console::SetTextAttr(settings.colors.menus);
+  currentAttr = settings.colors.menus;
   console::ClearWindow();
 }
 
 }  // namespace
 
 void FoodEntryWindow::Draw() {
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   std::string horizontal(27, frame::kDoubleHorizontal);
   PutText(kLeft, kTop, frame::kDoubleTopLeft + horizontal + frame::kDoubleTopRight);
   PutText(kLeft, kTop + 1, Boxed("Food"));
@@ -40,7 +40,7 @@ void FoodEntryWindow::Draw() {
   PutText(kLeft, kTop + 3, Boxed("Number of Portions"));
   PutText(kLeft, kTop + 4, Boxed(""));
   PutText(kLeft, kBottom, frame::kDoubleBottomLeft + horizontal + frame::kDoubleBottomRight);
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   PaintShadow(15, 5, 43, 10);
 }
 
@@ -104,7 +104,6 @@ void FoodEntry(uint8_t firstChar, MealAdder addMeal) {
   Real6 portions = AskPortions(food);
   pickListWindow.Done();
   foodEntryWindow.Done();
-  if (portions > Real6() && portions < Real6(1000) && addMeal != nullptr && addMeal(food, portions))
-    dataModified = true;
+  if (portions > Real6() && portions < Real6(1000) && addMeal != nullptr) addMeal(food, portions);
   CursorOff();
 }

@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 
@@ -58,7 +58,7 @@ class PickList {
   }
   void RedrawFromTop() {
     console::ClearWindow();
-    for (int i = 0; i < PickListWindow::kMaxLines && top_ + i <= count_; ++i) WriteMatch(i, top_ + i, colorLists);
+    for (int i = 0; i < PickListWindow::kMaxLines && top_ + i <= count_; ++i) WriteMatch(i, top_ + i, settings.colors.lists);
   }
 
   std::vector<PickLine>& lines_;
@@ -67,7 +67,7 @@ class PickList {
 };
 
 int PickList::Run() {
-  PaintLine(bar_, colorScrollBar);
+  PaintLine(bar_, settings.colors.scrollBar);
   for (;;) {
     KeyCode key = ReadKeyCode();
     int oldBar = bar_;
@@ -80,7 +80,7 @@ int PickList::Run() {
       if (bar_ == 0) {
         console::GotoXY(1, 1);
         console::InsertLine();
-        WriteMatch(0, cur_ - 1, colorScrollBar);
+        WriteMatch(0, cur_ - 1, settings.colors.scrollBar);
         --top_;
         oldBar = 1;  // the line that held the bar moved down
       }
@@ -90,8 +90,8 @@ int PickList::Run() {
       if (bar_ == PickListWindow::kMaxLines - 1) {
         console::GotoXY(1, 1);
         console::DeleteLine();
-        PaintLine(bar_ - 1, colorLists);
-        WriteMatch(bar_, cur_ + 1, colorScrollBar);
+        PaintLine(bar_ - 1, settings.colors.lists);
+        WriteMatch(bar_, cur_ + 1, settings.colors.scrollBar);
         ++top_;
         oldBar = bar_ - 1;
       }
@@ -114,8 +114,8 @@ int PickList::Run() {
       continue;
     }
     bar_ = cur_ - top_;
-    if (oldBar >= 0 && oldBar < Rows()) PaintLine(oldBar, colorLists);
-    PaintLine(bar_, colorScrollBar);
+    if (oldBar >= 0 && oldBar < Rows()) PaintLine(oldBar, settings.colors.lists);
+    PaintLine(bar_, settings.colors.scrollBar);
   }
 }
 
@@ -140,13 +140,13 @@ void PickListWindow::Open(int lineCount) {
 }
 
 void PickListWindow::Draw() {
-  currentAttr = colorLists;
+  currentAttr = settings.colors.lists;
   std::string horizontal(73, frame::kSingleHorizontal);
   std::string side = frame::kSingleVertical + std::string(73, ' ') + frame::kSingleVertical;
   PutText(4, kTopRow, frame::kSingleTopLeft + horizontal + frame::kSingleTopRight);
   for (int row = kFirstListRow; row <= lines + 9; ++row) PutText(4, row, side);
   PutText(4, lines + 10, frame::kSingleBottomLeft + horizontal + frame::kSingleBottomRight);
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   if (height < 15) {
     PaintShadow(2, 10, 76, lines + 11);
   } else {
@@ -180,12 +180,12 @@ PickResult PickFood(FoodKey& key, FoodRecord& record) {
   pickListWindow.Open(rows);
   pickListWindow.Draw();
   if (marked > PickListWindow::kMaxLines) {
-    currentAttr = colorLists;
+    currentAttr = settings.colors.lists;
     PutText(7, rows + 10, FormatInt(static_cast<uint16_t>(std::min(marked, 65535)), 3) + " entries");
     PutText(68, rows + 10, " (More) ");
   }
   SetTextWindow(kAreaLeft, kFirstListRow, kAreaRight, rows + 9);
-  console::SetTextAttr(colorLists);
+  console::SetTextAttr(settings.colors.lists);
 
   std::vector<PickLine> lines;
   lines.reserve(static_cast<size_t>(marked));
@@ -199,14 +199,14 @@ PickResult PickFood(FoodKey& key, FoodRecord& record) {
     if (!ReadOrReport(p->recordNumber, record)) return fail();
     lines.push_back({record.name, record.comments, record.calories});
     if (static_cast<int>(lines.size()) <= PickListWindow::kMaxLines) {
-      currentAttr = colorLists;
+      currentAttr = settings.colors.lists;
       PutText(kAreaLeft, kFirstListRow + static_cast<int>(lines.size()) - 1, LineText(lines.back()));
     }
   }
 
   PickList list(lines);
   int chosen = list.Run();
-  console::SetTextAttr(colorLists);
+  console::SetTextAttr(settings.colors.lists);
   const Posting* posting = NthMarked(key, chosen == 0 ? 1 : chosen);
   if (posting == nullptr || !ReadOrReport(posting->recordNumber, record)) return fail();
   ClearMarks(key);

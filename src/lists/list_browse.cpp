@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "calculator/calculator.h"
 #include "core/console.h"
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "lists/list_view.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
+#include "screen/overlay.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -66,7 +67,7 @@ void KeepRangeInList(ListView& view) {
 
 void ScrollBack(ListView& view) {
   view.topLine = view.topLine->prev;
-  SetTextBackgroundOf(colorScrollBar);
+  SetTextBackgroundOf(settings.colors.scrollBar);
   console::GotoXY(1, 1);
   console::InsertLine();
   LogRecord* bar = view.current;
@@ -78,7 +79,7 @@ void ScrollBack(ListView& view) {
 
 void ScrollForward(ListView& view) {
   view.topLine = view.topLine->next;
-  SetTextBackgroundOf(colorScrollBar);
+  SetTextBackgroundOf(settings.colors.scrollBar);
   console::GotoXY(1, view.rows);
   console::WriteLineEnd();
   view.curRow = static_cast<int16_t>(view.rows - 1);
@@ -89,7 +90,7 @@ void ScrollForward(ListView& view) {
 int ShowPageWithBar(ListView& view, int barRow) {
   view.ShowPage();
   view.curRow = static_cast<int16_t>(barRow);
-  PaintRow(view, barRow, colorScrollBar);
+  PaintRow(view, barRow, settings.colors.scrollBar);
   view.current = Forward(view, view.topLine, barRow - 1);
   return barRow;
 }
@@ -120,7 +121,7 @@ int PageDown(ListView& view) {
 }
 
 void WriteKeyHelp(std::string_view text) {
-  currentAttr = colorTitles;
+  currentAttr = settings.colors.titles;
   PutText(1, 25, std::string("  \x18\x19") + PadRight(text, 76));
 }
 
@@ -137,7 +138,7 @@ void DaysView::HandleKey(uint8_t scanCode) {
 }
 
 void ListView::ShowPage() {
-  SetTextBackgroundOf(colorLists);
+  SetTextBackgroundOf(settings.colors.lists);
   SetTextWindow(left, top, right, bottom);
   console::ClearWindow();
   curRow = 0;
@@ -152,7 +153,7 @@ void ListView::PaintRange() {
   int first = range >= 1 ? curRow - (range - 1) : curRow;
   int last = range >= 1 ? curRow : curRow + (1 - range);
   for (int row = 1; row <= rows; ++row)
-    PaintRow(*this, row, row >= first && row <= last ? colorScrollBar : colorLists);
+    PaintRow(*this, row, row >= first && row <= last ? settings.colors.scrollBar : settings.colors.lists);
 }
 
 void ListView::DeleteMarked() {
@@ -190,14 +191,13 @@ void ListView::DeleteMarked() {
   range = 1;
   RecomputeStatusLine();
   // A deletion is a change to save: Alt-X must ask before it is lost.
-  dataModified = true;
+  dietLog.modified = true;
 }
 
 void ListView::Browse() {
   // The zoomed window reaches under the calculator's display: the display
   // is off the screen while the window changes, and back for every key read.
-  const bool underCalculator = calculator.IsShown() && top <= Calculator::kBottom;
-  if (underCalculator) calculator.RestoreBackground();
+  OverlayOff overlayOff(top);
   curRow = 1;
   range = 1;
   ShowKeyHelp();
@@ -206,11 +206,11 @@ void ListView::Browse() {
   if (empty) {
     ClearHighlight();
   } else {
-    PaintRow(*this, 1, colorScrollBar);
+    PaintRow(*this, 1, settings.colors.scrollBar);
     topLine = FirstShownLine();
     current = topLine;
     for (;;) {
-      if (underCalculator) calculator.ShowCalculator();
+      overlayOff.PutBackForNow();
       KeyCode key = 1;  // non-zero, so that Enter ends the loop
       int dRow = 0, dCol = 0;
       bool goOn = ReadNavKey(key, dRow, dCol);
@@ -218,7 +218,7 @@ void ListView::Browse() {
       if (dRow != 0 && key == 1) ch = dRow > 0 ? '2' : '8';
       const bool otherExtended = goOn && dRow == 0 && IsExtended(key);
       if (otherExtended) HandleKey(CodeScan(key));
-      if (underCalculator) calculator.RestoreBackground();
+      overlayOff.TakeDownAgain();
       if (!goOn) break;
 
       int r = curRow, p = curRow;
@@ -267,19 +267,18 @@ void ListView::Browse() {
       }
       curRow = static_cast<int16_t>(r);
       if (range == 1) {
-        if (p != r) PaintRow(*this, p, colorLists);
-        PaintRow(*this, r, colorScrollBar);
+        if (p != r) PaintRow(*this, p, settings.colors.lists);
+        PaintRow(*this, r, settings.colors.scrollBar);
       } else {
         PaintRange();
       }
     }
     ClearHighlight();
   }
-  SetTextBackgroundOf(colorLists);
+  SetTextBackgroundOf(settings.colors.lists);
   SetTextWindow(left, top, right, bottom);
   console::ClearWindow();
   if (head != nullptr) ShowList(head);
-  if (underCalculator) calculator.ShowCalculator();
 }
 
 void DaysView::MakeWeek() {
@@ -292,19 +291,19 @@ void DaysView::MakeWeek() {
 
   const std::string side(1, frame::kSingleVertical);
   const std::string line(22, frame::kSingleHorizontal);
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(29, 10, frame::kSingleTopLeft + line + frame::kSingleTopRight);
   PutText(29, 11, side + "    Making a week     " + side);
   PutText(29, 12, side + std::string(22, ' ') + side);
   PutText(29, 13, frame::kSingleBottomLeft + line + frame::kSingleBottomRight);
   PutText(31, 12, std::string(first->totals.dateText.View()) + " to " + std::string(last->totals.dateText.View()));
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   PaintShadow(kX1, 11, 51, kY2);
 
   if (LogRecord* week = MakeWeekEntry(*first, *last)) {
     AppendWeekEntry(week);
     // A made week is the user's work: the quit question must offer to save it.
-    dataModified = true;
+    dietLog.modified = true;
   }
 
   ReadKeyCode();

@@ -2,19 +2,18 @@
 
 #include <string>
 
-#include "calculator/calculator.h"
 #include "core/console.h"
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "log/file_name_label.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/menu_bar.h"
+#include "screen/overlay.h"
 #include "screen/screen.h"
 
-MealsView mealsView;
-DaysView daysView;
-WeeksView weeksView;
+Views views;
 
 namespace {
 
@@ -42,14 +41,14 @@ void WriteTotalsColumns(int row, const TotalsFields& t, Real6 percent, bool zero
 }  // namespace
 
 ListView& CurrentView() {
-  if (viewMode == DAYS) return daysView;
-  if (viewMode == WEEKS) return weeksView;
-  return mealsView;
+  if (views.mode == DAYS) return views.days;
+  if (views.mode == WEEKS) return views.weeks;
+  return views.meals;
 }
 
 uint8_t ListFrameAttr() {
-  if (monoDisplay) return kMonoNormal;
-  return static_cast<uint8_t>((colorTitles >> 4) | colorLists);
+  if (settings.monoDisplay) return Palette::kMonoNormal;
+  return static_cast<uint8_t>((settings.colors.titles >> 4) | settings.colors.lists);
 }
 
 void ListView::InitView(uint8_t viewKind) {
@@ -81,13 +80,13 @@ void ListView::ToggleZoom() {
 }
 
 void ListView::ComposeScreen(int headingRow) {
-  currentAttr = colorBackground;
+  currentAttr = settings.colors.background;
   ClearImage(composeImage);
   if (zoomed)
     ComposeMenuBar();
   else
-    ComposeUpperScreen();
-  currentAttr = colorTitles;
+    ComposeUpperScreen(dietLog.workingDate);
+  currentAttr = settings.colors.titles;
   ComposeText(2, headingRow, Heading());
   currentAttr = ListFrameAttr();
   ComposeFrame(2, headingRow + 1, 79, 24, FrameStyle::FilledDouble);
@@ -98,7 +97,7 @@ void ListView::ComposeScreen(int headingRow) {
 void ListView::DrawScreen(bool loading) {
   const int headingRow = zoomed ? 2 : 9;
   {
-    const CalculatorOffScreen offScreen;
+    const OverlayOff overlayOff;
     ComposeScreen(headingRow);
   }
   if (loading)
@@ -110,8 +109,8 @@ void ListView::DrawScreen(bool loading) {
 
 void ListView::PrepareWindow() {
   SetTextWindow(left, top, right, bottom);
-  currentAttr = colorLists;
-  console::SetTextBackground((colorLists >> 4) & 0x07);
+  currentAttr = settings.colors.lists;
+  console::SetTextBackground((settings.colors.lists >> 4) & 0x07);
 }
 
 void ListView::ShowList(LogRecord* listHead) {
@@ -142,12 +141,12 @@ void ListView::Reset() {
   count = 0;
   if (kind == MEALS) dayTotals = DayTotals{};
   if (kind == DAYS) dayAverages = DayAverages{};
-  if (kind == viewMode) {
-    const CalculatorOffScreen offScreen;
-    console::SetTextBackground((colorLists >> 4) & 0x07);
+  if (kind == views.mode) {
+    const OverlayOff overlayOff;
+    console::SetTextBackground((settings.colors.lists >> 4) & 0x07);
     SetTextWindow(left, top, right, bottom);
     console::ClearWindow();
-    currentAttr = colorBackground;
+    currentAttr = settings.colors.background;
     PutText(1, 25, std::string(76, ' '));
   }
 }
@@ -161,7 +160,7 @@ LogRecord* ListView::FirstShownLine() const {
 }
 
 void ListView::ClearHighlight() {
-  currentAttr = colorLists;
+  currentAttr = settings.colors.lists;
   for (int row = top; row < top + rows; ++row) PaintAttr(left, row, barWidth);
   ShowStatusLine();
 }
@@ -181,15 +180,15 @@ int ListView::NextRow() {
 void ListView::DrawLine() {
   // A zoomed window reaches under the calculator's display; it comes off
   // before the window can scroll, so what it saved stays true.
-  const CalculatorOffScreen offScreen;
+  const OverlayOff overlayOff;
   int row = NextRow();
-  currentAttr = colorLists;
+  currentAttr = settings.colors.lists;
   if (current != nullptr) WriteLine(row, *current);
 }
 
 void MealsView::DrawLine() {
   // Meals are entered in any view; only the MEALS view draws them.
-  if (viewMode != MEALS) {
+  if (views.mode != MEALS) {
     curRow = static_cast<int16_t>(top + curRow > kLastListRow ? rows : curRow + 1);
     return;
   }
@@ -254,6 +253,6 @@ void WeeksView::WriteLine(int row, const LogRecord& record) {
 }
 
 void WeeksView::ShowStatusLine() {
-  currentAttr = colorBackground;
+  currentAttr = settings.colors.background;
   PutText(1, 25, std::string(80, ' '));
 }

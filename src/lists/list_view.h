@@ -106,11 +106,20 @@ class WeeksView final : public ListView {
   void ShowStatusLine() override;
 };
 
-extern MealsView mealsView;
-extern DaysView daysView;
-extern WeeksView weeksView;
+enum ViewMode : uint8_t { MEALS = 0, DAYS = 1, WEEKS = 2 };
 
-// The view of viewMode.
+// The three list views of the main screen and the one shown.
+struct Views {
+  ViewMode mode = MEALS;
+  MealsView meals;
+  DaysView days;
+  WeeksView weeks;
+};
+
+// The one instance; a test starts from `views.mode` and Reset on each view.
+extern Views views;
+
+// The view of views.mode.
 ListView& CurrentView();
 // F3 and Screen > Highlight: Browse on the current view.
 void BrowseCurrentView();

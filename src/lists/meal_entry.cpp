@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/shared_state.h"
+#include "log/diet_log.h"
 #include "food/food_entry.h"
 #include "lists/list_view.h"
 #include "log/log_lists.h"
@@ -28,7 +28,7 @@ LogRecord* MakeMealEntry(const FoodRecord& food, Real6 portions) {
   meal.cholesterol = food.cholesterol == NotAvailable ? NotAvailable : Scaled(food.cholesterol, portions);
   meal.sodium = Scaled(food.sodium, portions);
   meal.fat = food.fat * portions;
-  meal.date = workingDate;
+  meal.date = dietLog.workingDate;
   meal.portions = portions;
   return entry;
 }
@@ -40,10 +40,11 @@ bool AddMealEntry(const FoodRecord& food, Real6 portions) {
     FreeLogRecord(entry);
     return false;
   }
-  mealsView.AppendLine(entry);
-  if (viewMode == MEALS) {
+  views.meals.AppendLine(entry);
+  if (views.mode == MEALS) {
     AddMealToTotals(*entry);
     ShowTotalsLine();
   }
+  dietLog.modified = true;
   return true;
 }

@@ -8,7 +8,8 @@
 
 #include "core/console.h"
 #include "core/daynumber.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "screen/line_input.h"
 #include "log/file_name_label.h"
 #include "log/log_lists.h"
@@ -48,7 +49,7 @@ char UpperKey(KeyCode key) {
 
 // The data path as a directory prefix: empty, or ending in "/".
 std::string DataDirectory() {
-  std::string directory = os::NormalizeSeparators(dataPath);
+  std::string directory = os::NormalizeSeparators(settings.dataPath);
   if (!directory.empty() && directory.back() != '/') directory += '/';
   return directory;
 }
@@ -86,8 +87,8 @@ std::string AskName(int left, int top, int right, int bottom, int row, std::stri
   const uint8_t callerTextAttr = console::TextAttr();
   const uint8_t callerAttr = currentAttr;
   SetTextWindow(left, top, right, bottom);
-  currentAttr = colorMessages;
-  console::SetTextAttr(colorMessages);
+  currentAttr = settings.colors.messages;
+  console::SetTextAttr(settings.colors.messages);
   console::ClearWindow();
   CursorOn();
   console::GotoXY(1, row);
@@ -234,7 +235,7 @@ bool PutInPlace(const std::string& backupName) {
 // Writes the log under dataFileName (completed with the data path); the
 // message box shows "Saving . . . ".
 SaveResult WriteDataFile() {
-  const os::PathParts parts = SplitAsGiven(dataFileName);
+  const os::PathParts parts = SplitAsGiven(dietLog.fileName);
   const std::string directory = parts.directory.empty() ? DataDirectory() : parts.directory;
   const std::string completed = directory + parts.name + parts.extension;
   if (!IsValidDataPath(completed, parts.name)) return FailSave(kInvalidPathText);
@@ -243,7 +244,7 @@ SaveResult WriteDataFile() {
   const std::string backupName = onDisk.directory + onDisk.name + ".bak";
 
   os::Close(dataFile);
-  dataFileName = completed;
+  dietLog.fileName = completed;
   os::NameFile(dataFile, completed);
   if (os::CreateSafely(dataFile, kRecordSize) != os::kOk) return FailSave("Disk file error");
   if (!WriteLog()) {
@@ -252,7 +253,7 @@ SaveResult WriteDataFile() {
   }
   if (!PutInPlace(backupName)) return FailSave("Disk file error");
   CloseMessage();
-  dataModified = false;
+  dietLog.modified = false;
   ShowFileName();
   return SaveResult::kSaved;
 }
@@ -260,7 +261,7 @@ SaveResult WriteDataFile() {
 // Whether the save question before a load lets the load go on: not after
 // a save that failed.
 bool OfferToSave() {
-  if (!dataModified) return true;
+  if (!dietLog.modified) return true;
   ShowMessage("Save current data?  Y/N ");
   SaveResult result = SaveResult::kCancelled;
   if (UpperKey(ReadKeyCode()) == 'Y') {
@@ -295,7 +296,7 @@ void CantReadFile(LogRecord* record) {
   WaitAndCloseMessage();
   // Saving a part of the log over the whole file would lose the rest, so
   // the log becomes untitled.
-  dataFileName = "]";
+  dietLog.fileName = "]";
   ShowFileName();
 }
 
@@ -310,7 +311,7 @@ bool IsPlausible(const LogRecord& record) {
 
 void SetLogViewHooks(const LogViewHooks& hooks) { viewHooks = hooks; }
 
-bool IsUntitled() { return dataFileName.empty() || dataFileName == "]"; }
+bool IsUntitled() { return dietLog.fileName.empty() || dietLog.fileName == "]"; }
 
 SaveResult SaveDataFile(bool saveAs, bool& messageOpen) {
   if (IsUntitled()) saveAs = true;
@@ -356,17 +357,17 @@ void SaveDataFileAs(bool& proceed, bool& messageOpen) {
     proceed = true;
   }
   CloseMessage();
-  if (proceed) dataFileName = newName;
+  if (proceed) dietLog.fileName = newName;
 }
 
 int CheckDataFile(std::string_view path) {
   const size_t slash = path.rfind('/');
-  std::string directory = slash == std::string_view::npos ? startDirectory : std::string(path.substr(0, slash + 1));
+  std::string directory = slash == std::string_view::npos ? settings.startDirectory : std::string(path.substr(0, slash + 1));
   if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
   if (directory.empty()) directory = ".";
   const std::string remembered = os::CurrentDirectory();
   if (os::ChangeDirectory(directory) != os::kOk) return 10;
-  os::ChangeDirectory(remembered.empty() ? startDirectory : remembered);
+  os::ChangeDirectory(remembered.empty() ? settings.startDirectory : remembered);
   return os::FileExists(path) ? 0 : 1;
 }
 
@@ -395,7 +396,7 @@ void ReadLogRecords(bool& err) {
     LogRecord* record = NewLogRecord();
     if (record == nullptr) {
       err = true;
-      dataFileName = "]";
+      dietLog.fileName = "]";
       ShowFileName();
       return;
     }
@@ -414,7 +415,7 @@ void ReadLogRecords(bool& err) {
         if (mealLinesDrawn) redrawAfterLoad = true;
         break;
       case kMealEntry: {
-        const int64_t daysBefore = int64_t{workingDate} - int64_t{record->meal.date};
+        const int64_t daysBefore = int64_t{dietLog.workingDate} - int64_t{record->meal.date};
         if (daysBefore < 0 || daysBefore >= kMealListCount || !LinkMealEntry(record)) {
           FreeLogRecord(record);  // older than the kept days
         } else if (daysBefore == 0) {
@@ -468,7 +469,7 @@ LoadResult LoadDataFile(std::string& name, bool chosen) {
     case 1:
       ShowMessage("Create file?  Y/N ");
       if (ReadYesNo() == 'N') {
-        dataFileName = "]";
+        dietLog.fileName = "]";
         CloseMessage();
         return LoadResult::kDone;
       }
@@ -484,7 +485,7 @@ LoadResult LoadDataFile(std::string& name, bool chosen) {
       break;
   }
 
-  dataFileName = name;
+  dietLog.fileName = name;
   os::Close(dataFile);
   CursorOff();
   os::NameFile(dataFile, name);
@@ -500,15 +501,16 @@ LoadResult LoadDataFile(std::string& name, bool chosen) {
   bool err = false;
   ReadLogRecords(err);
 
-  dataModified = false;
+  dietLog.modified = false;
   ShowFileName();
   // The current view is drawn whole when the loading drew another one, or
   // a view state came after meal lines and drew the screen over them.
-  if ((viewMode != MEALS || redrawAfterLoad) && viewHooks.redrawCurrentView != nullptr) {
+  const bool showingMeals = viewHooks.showingMeals == nullptr || viewHooks.showingMeals();
+  if ((!showingMeals || redrawAfterLoad) && viewHooks.redrawCurrentView != nullptr) {
     viewHooks.redrawCurrentView();
   }
   ComputeDayTotals(mealLists[0]);
-  if (viewMode == MEALS) ShowTotalsLine();
+  if (showingMeals) ShowTotalsLine();
   return err ? LoadResult::kStoppedEarly : LoadResult::kDone;
 }
 
@@ -519,7 +521,7 @@ void LoadCommand() {
   ChooseDataFile(name, chosen);
   if (name.empty() && chosen) return;  // Esc in the list
   const LoadResult result = LoadDataFile(name, chosen);
-  if (result == LoadResult::kDone || result == LoadResult::kDiskError) dataFileName = name;
+  if (result == LoadResult::kDone || result == LoadResult::kDiskError) dietLog.fileName = name;
   ShowFileName();
 }
 
@@ -536,12 +538,12 @@ void DirectoryCommand() {
   }
   // Loading replaces the log: unsaved meals are offered a save first.
   if (!OfferToSave()) return;
-  if (LoadDataFile(name, chosen) == LoadResult::kDone && !name.empty()) dataFileName = name;
+  if (LoadDataFile(name, chosen) == LoadResult::kDone && !name.empty()) dietLog.fileName = name;
   ShowFileName();
 }
 
 bool QuitQuestion() {
-  if (!dataModified) return true;
+  if (!dietLog.modified) return true;
   ShowMessage("Save this file?  Y/N");
   if (UpperKey(ReadKeyCode()) == 'N') {
     CloseMessage();

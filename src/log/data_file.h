@@ -29,6 +29,8 @@ struct LogViewHooks {
   ViewStateFields (*zoomStates)() = nullptr;
   // The current view drawn whole: screen, list and status line.
   void (*redrawCurrentView)() = nullptr;
+  // Whether the MEALS list is the one shown (without a hook, it is).
+  bool (*showingMeals)() = nullptr;
 };
 void SetLogViewHooks(const LogViewHooks& hooks);
 

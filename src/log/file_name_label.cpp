@@ -4,7 +4,8 @@
 
 #include "core/format.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "screen/screen.h"
 
 namespace {
@@ -13,13 +14,13 @@ constexpr size_t kShownLength = 15;
 }  // namespace
 
 void ShowFileName() {
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(kColumn, 1, std::string(kShownLength, ' '));
-  if (dataFileName != "]") PutText(kColumn, 1, TruncateText(UpperCase(os::SplitPath(dataFileName).name), kShownLength));
+  if (dietLog.fileName != "]") PutText(kColumn, 1, TruncateText(UpperCase(os::SplitPath(dietLog.fileName).name), kShownLength));
 }
 
 void ShowLoadingLabel() {
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(kColumn, 1, std::string(16, ' '));
   PutText(kColumn, 1, "Loading ... ");
 }

@@ -1,7 +1,7 @@
 #include "log/log_lists.h"
 
 #include "core/memory.h"
-#include "core/shared_state.h"
+#include "log/diet_log.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -49,7 +49,7 @@ constinit LogRecord dayList = EmptyHead(&dayList, kDayEntry);
 constinit LogRecord weekList = EmptyHead(&weekList, kWeekEntry);
 
 int16_t DaysBefore(DayNumber date) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(today) - static_cast<uint32_t>(date)));
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(dietLog.today) - static_cast<uint32_t>(date)));
 }
 
 LogRecord* NewLogRecord() {
@@ -80,7 +80,7 @@ void UnlinkAndFree(LogRecord* record) {
 
 bool LinkMealEntry(LogRecord* entry) {
   // The full difference, so a date far in the past cannot wrap onto a kept day.
-  const int64_t daysBefore = int64_t{today} - int64_t{entry->meal.date};
+  const int64_t daysBefore = int64_t{dietLog.today} - int64_t{entry->meal.date};
   if (daysBefore < 0 || daysBefore >= kMealListCount) return false;
   LogRecord& head = mealLists[static_cast<size_t>(daysBefore)];
   LinkAfter(head.prev, entry);
@@ -116,7 +116,7 @@ bool IsEmptyList(const LogRecord& head) { return head.next == &head; }
 
 LogRecord* FindDayEntry() {
   for (LogRecord* at = dayList.prev; at != &dayList; at = at->prev) {
-    if (at->totals.date == workingDate) return at;
+    if (at->totals.date == dietLog.workingDate) return at;
   }
   return nullptr;
 }

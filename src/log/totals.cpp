@@ -3,7 +3,8 @@
 #include <string>
 
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
@@ -42,7 +43,7 @@ void AddMealToTotals(const LogRecord& meal) { AddMeal(dayTotals, meal.meal); }
 
 void ShowTotalsLine() {
   dayTotals.percent = FatPercent(dayTotals.fat, dayTotals.calories);
-  currentAttr = colorBackground;
+  currentAttr = settings.colors.background;
   PutText(1, 25, std::string(76, ' '));
   PutText(1, 25, "   Total: ");
   PutText(32, 25,
@@ -86,7 +87,7 @@ void ComputeDayAverages() {
 }
 
 void ShowAveragesLine() {
-  currentAttr = colorBackground;
+  currentAttr = settings.colors.background;
   PutText(1, 25, std::string(76, ' '));
   PutText(1, 25, "      Average:");
   PutText(23, 25, FormatReal(dayAverages.calories, 8, 0) + FormatReal(dayAverages.fat, 7, 0));
@@ -111,22 +112,22 @@ void UpdateDayEntry() {
     entry->kind = kDayEntry;
     entry->totals.weight = Real6();
   }
-  int16_t list = DaysBefore(workingDate);
+  int16_t list = DaysBefore(dietLog.workingDate);
   if (list >= 0 && list < kMealListCount)
     ComputeDayTotals(mealLists[static_cast<size_t>(list)]);
   else
     dayTotals = DayTotals{};
   dayTotals.percent = FatPercent(dayTotals.fat, dayTotals.calories);
   TotalsFields& t = entry->totals;
-  t.dateText.Assign(DayNumberToText(workingDate));
-  t.date = workingDate;
+  t.dateText.Assign(DayNumberToText(dietLog.workingDate));
+  t.date = dietLog.workingDate;
   t.calories = dayTotals.calories;
   t.cholesterol = dayTotals.cholesterol;
   t.sodium = dayTotals.sodium;
   t.notAvailable = dayTotals.notAvailable ? 1 : 0;
   t.fat = dayTotals.fat;
   t.percent = dayTotals.percent;
-  t.weekdayLabel.Assign(WeekdayLabel(WeekdayOf(workingDate)));
+  t.weekdayLabel.Assign(WeekdayLabel(WeekdayOf(dietLog.workingDate)));
   if (isNew) InsertDayEntry(entry);
 }
 

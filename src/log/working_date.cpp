@@ -6,7 +6,8 @@
 #include "core/console.h"
 #include "core/format.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "screen/line_input.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
@@ -75,8 +76,8 @@ bool CurrentViewZoomed() { return zoomedQuery != nullptr && zoomedQuery(); }
 
 // One answer typed after "Enter date: " in the open message box.
 std::string ReadDateAnswer() {
-  currentAttr = colorMessages;
-  console::SetTextAttr(colorMessages);
+  currentAttr = settings.colors.messages;
+  console::SetTextAttr(settings.colors.messages);
   SetTextWindow(kFieldLeft, kFieldRow, kFieldRight, kFieldRow);
   console::ClearWindow();
   return TruncateText(LineInput("").text, kAnswerLength);
@@ -127,8 +128,8 @@ void CheckStartupDate() {
     SetTextWindow(1, 1, 80, 25);
     currentAttr = callerAttr;
   }
-  today = TodayDayNumber();
-  workingDate = today;
+  dietLog.today = TodayDayNumber();
+  dietLog.workingDate = dietLog.today;
 }
 
 DayNumber EnterWorkingDate() {
@@ -136,7 +137,7 @@ DayNumber EnterWorkingDate() {
   CursorOn();
   SetTextWindow(1, 1, 80, 25);
   const int currentYear = os::GetDate().year;
-  DayNumber result = today;
+  DayNumber result = dietLog.today;
   for (;;) {
     ShowMessage("Enter date: ");
     const std::string answer = ReadDateAnswer();
@@ -148,8 +149,8 @@ DayNumber EnterWorkingDate() {
       continue;
     }
     // A date the clock would refuse stands for the clock's own date.
-    const DayNumber n = IsSettableDate(date) ? DayNumberOfDate(date.year, date.month, date.day) : today;
-    if (today - 7 < n && n <= today) {
+    const DayNumber n = IsSettableDate(date) ? DayNumberOfDate(date.year, date.month, date.day) : dietLog.today;
+    if (dietLog.today - 7 < n && n <= dietLog.today) {
       result = n;
     } else {
       SetMessage("Date is out of range");
@@ -169,12 +170,12 @@ DayNumber EnterWorkingDate() {
 
 void ShowWorkingDate(DayNumber date) {
   const uint8_t callerAttr = currentAttr;
-  currentAttr = colorTitles;
+  currentAttr = settings.colors.titles;
   PutText(kDateColumn, kDateRow, DayNumberToText(date));
   currentAttr = callerAttr;
 }
 
 void ResetWorkingDate() {
-  workingDate = today;
-  if (!CurrentViewZoomed()) ShowWorkingDate(workingDate);
+  dietLog.workingDate = dietLog.today;
+  if (!CurrentViewZoomed()) ShowWorkingDate(dietLog.workingDate);
 }

@@ -4,7 +4,7 @@
 
 #include "core/console.h"
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/line_input.h"
 #include "log/data_file.h"
 #include "reports/report.h"
@@ -61,11 +61,11 @@ std::string_view DestinationText(uint8_t destination) { return destination != 0 
 // The options as saved, or printer and All when none were saved.
 void ReloadPrintOptions() {
   if (configRecord.optionsSaved != 0) {
-    printDestination = configRecord.printDestination;
-    printSelection = GuardPrintSelection(configRecord.printSelection);
+    settings.printDestination = configRecord.printDestination;
+    settings.printSelection = GuardPrintSelection(configRecord.printSelection);
   } else {
-    printDestination = 1;
-    printSelection = 3;
+    settings.printDestination = 1;
+    settings.printSelection = 3;
   }
 }
 
@@ -90,8 +90,8 @@ std::string AskReportFile() {
   const uint8_t callerTextAttr = console::TextAttr();
   CursorOn();
   SetTextWindow(printFileDialog.x1 + 19, printFileDialog.y1 + 1, printFileDialog.x1 + 48, printFileDialog.y1 + 1);
-  console::SetTextAttr(colorMenus);
-  currentAttr = colorMenus;
+  console::SetTextAttr(settings.colors.menus);
+  currentAttr = settings.colors.menus;
   printFileDialog.text = LineInput(printFileDialog.text).text;
   CursorOff();
   SetTextWindow(callerWindow.left, callerWindow.top, callerWindow.right, callerWindow.bottom);
@@ -231,7 +231,7 @@ std::string ReportFileName(std::string_view typed) {
 }
 
 void StartPrinting() {
-  if (printDestination != 0) {
+  if (settings.printDestination != 0) {
     ShowMessage("Printing ...    (press <ESC> to cancel)");
     PrintToPrinter();
     CloseMessage();
@@ -267,12 +267,12 @@ void PrintCommand() {
 
 void PrintMenu::Draw() {
   constexpr size_t inner = 17;
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(x1, y1, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
   PutText(x1, y1 + 1, MenuItemLine("Print Screen", inner));
   PutText(x1, y1 + 2, MenuItemLine("Options", inner));
   PutText(x1, y1 + 3, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
-  currentAttr = colorHotLetter;
+  currentAttr = settings.colors.hotLetter;
   for (int i = 1; i <= 2; ++i) PaintAttr(x1 + 1, y1 + i, 1);
 }
 
@@ -286,13 +286,13 @@ int PrintMenu::HotKey(KeyCode& key, int current) {
 
 void PrintOptionsMenu::Draw() {
   constexpr size_t inner = 24;
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(x1, y1, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
-  PutText(x1, y1 + 1, MenuItemLine("Print          " + std::string(SelectionText(printSelection)), inner));
-  PutText(x1, y1 + 2, MenuItemLine("Destination    " + std::string(DestinationText(printDestination)), inner));
+  PutText(x1, y1 + 1, MenuItemLine("Print          " + std::string(SelectionText(settings.printSelection)), inner));
+  PutText(x1, y1 + 2, MenuItemLine("Destination    " + std::string(DestinationText(settings.printDestination)), inner));
   PutText(x1, y1 + 3, MenuItemLine("Save Options", inner));
   PutText(x1, y1 + 4, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
-  currentAttr = colorHotLetter;
+  currentAttr = settings.colors.hotLetter;
   for (int i = 1; i <= 3; ++i) PaintAttr(x1 + 1, y1 + i, 1);
 }
 
@@ -315,20 +315,20 @@ int PrintOptionsMenu::HotKey(KeyCode& key, int current) {
 }
 
 void PrintOptionsMenu::CycleSelection() {
-  printSelection = static_cast<uint8_t>(printSelection >= 3 ? 0 : printSelection + 1);
-  currentAttr = colorMenus;
-  PutText(x1 + 16, y1 + 1, SelectionText(printSelection));
+  settings.printSelection = static_cast<uint8_t>(settings.printSelection >= 3 ? 0 : settings.printSelection + 1);
+  currentAttr = settings.colors.menus;
+  PutText(x1 + 16, y1 + 1, SelectionText(settings.printSelection));
 }
 
 void PrintOptionsMenu::ToggleDestination() {
-  printDestination = printDestination != 0 ? 0 : 1;
-  currentAttr = colorMenuHighlight;
-  PutText(x1 + 16, y1 + 2, DestinationText(printDestination));
+  settings.printDestination = settings.printDestination != 0 ? 0 : 1;
+  currentAttr = settings.colors.menuHighlight;
+  PutText(x1 + 16, y1 + 2, DestinationText(settings.printDestination));
 }
 
 void PrintFileDialog::Draw() {
   constexpr size_t inner = 48;
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(x1, y1, FrameLine(frame::kDoubleTopLeft, frame::kDoubleHorizontal, frame::kDoubleTopRight, inner));
   PutText(x1, y1 + 1, frame::kDoubleVertical + PadRight("  Print to file:", inner) + frame::kDoubleVertical);
   PutText(x1, y1 + 2,

@@ -5,7 +5,8 @@
 
 #include "core/format.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "log/data_file.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
@@ -119,14 +120,14 @@ std::string WeekLine(const LogRecord& entry) {
 
 std::string TitleLine() {
   // An untitled log has no name to print (its "]" is only a marker).
-  const os::PathParts parts = IsUntitled() ? os::PathParts{} : os::SplitPath(dataFileName);
+  const os::PathParts parts = IsUntitled() ? os::PathParts{} : os::SplitPath(dietLog.fileName);
   ReportLine line;
-  line.Add(PadRight(UpperCase(parts.name + parts.extension), 15)).Add(DayNumberToText(workingDate));
+  line.Add(PadRight(UpperCase(parts.name + parts.extension), 15)).Add(DayNumberToText(dietLog.workingDate));
   return line.Text();
 }
 
 void MealsSection(ReportState& state) {
-  const int16_t back = DaysBefore(workingDate);
+  const int16_t back = DaysBefore(dietLog.workingDate);
   const LogRecord* list = (back >= 0 && back < kMealListCount) ? &mealLists[static_cast<size_t>(back)] : nullptr;
   if (list == nullptr || IsEmptyList(*list)) {
     ShowMessage("No meals");
@@ -232,7 +233,7 @@ void PrintReport() {
     CountedLine(state, ReportLine());
   }
   if (Going(state)) {
-    switch (printSelection) {
+    switch (settings.printSelection) {
       case 0: MealsSection(state); break;
       case 1: DaysSection(state); break;
       case 2: WeeksSection(state); break;

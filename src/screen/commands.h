@@ -26,11 +26,6 @@ enum class Command : uint8_t {
   ChangeColors,
   SaveOptions,
   LeaveProgram,  // the quit question, then exit status 0
-  // Around a redraw of the screen under the calculator's display: the first
-  // takes the display off when it is on the screen, the second puts it back
-  // while the calculator is open.
-  HideCalculator,
-  ShowCalculator,
   Count
 };
 

@@ -2,12 +2,12 @@
 
 #include "core/console.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 
 void FatalErrorWithStatus(std::string_view message, int status) {
-  colorMessages = 0x07;
+  settings.colors.messages = 0x07;
   ShowMessage(message);
   WaitAndCloseMessage();
   SetTextWindow(1, 1, console::kColumns, console::kRows);

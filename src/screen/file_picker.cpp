@@ -4,7 +4,7 @@
 #include "core/format.h"
 #include "core/memory.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 
 FilePicker filePicker;
@@ -28,27 +28,27 @@ void FilePicker::Init(int left, int topRow) {
 
 void FilePicker::Draw() {
   SaveBackground();
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   std::string horizontal(19, frame::kDoubleHorizontal);
   std::string middle = frame::kDoubleVertical + std::string(19, ' ') + frame::kDoubleVertical;
   PutText(x1, y1, frame::kDoubleTopLeft + horizontal + frame::kDoubleTopRight);
   for (int row = y1 + 1; row <= y1 + kLines; ++row) PutText(x1, row, middle);
   PutText(x1, y1 + kLines + 1, frame::kDoubleBottomLeft + horizontal + frame::kDoubleBottomRight);
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   PaintShadow(x1 - 2, y1 + 1, x2 - 2, y2 + 1);
 }
 
 int FilePicker::Fill(bool show) {
   count = 0;
-  if (!dataPath.empty()) {
+  if (!settings.dataPath.empty()) {
     // The whole path or nothing: a shortened path would be another place.
-    std::string directory = dataPath;
+    std::string directory = settings.dataPath;
     if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
     os::ChangeDirectory(directory);
   }
   os::SearchState search;
   std::string name;
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   for (int error = os::FindFirst("*.DAT", os::kPlainFiles, search, name); error == os::kOk;
        error = os::FindNext(search, name)) {
     if (show) {
@@ -63,7 +63,7 @@ int FilePicker::Fill(bool show) {
     ++count;
     if (show && count < 12) PutText(x1 + 2, y1 + count, Shown(name));
   }
-  os::ChangeDirectory(startDirectory);
+  os::ChangeDirectory(settings.startDirectory);
   return count;
 }
 
@@ -116,7 +116,7 @@ void FilePicker::Select(std::string& name, bool& chosen) {
 }
 
 void FilePicker::RedrawLine(int listLine, const FileEntry& entry) {
-  currentAttr = colorMenuHighlight;
+  currentAttr = settings.colors.menuHighlight;
   PutText(x1 + 1, y1 + listLine, " " + PadRight(Shown(entry.name), 18));
 }
 
@@ -125,7 +125,7 @@ void FilePicker::ScrollUp() {
   top = top->prev;
   CursorOn();
   console::GotoXY(1, 1);
-  console::SetTextBackground((colorMenuHighlight >> 4) & 0x07);
+  console::SetTextBackground((settings.colors.menuHighlight >> 4) & 0x07);
   console::InsertLine();
   RedrawLine(1, *top);
 }
@@ -134,7 +134,7 @@ void FilePicker::ScrollDown() {
   top = top->next;
   CursorOn();
   console::GotoXY(18, kLines);
-  console::SetTextBackground((colorMenuHighlight >> 4) & 0x07);
+  console::SetTextBackground((settings.colors.menuHighlight >> 4) & 0x07);
   console::WriteLineEnd();
   RedrawLine(kLines, *current);
 }

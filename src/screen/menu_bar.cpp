@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 
 namespace {
@@ -50,15 +50,15 @@ char Upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch 
 
 void PaintTitleNormal(int index) {
   const auto& title = kTitles[static_cast<size_t>(index - 1)];
-  currentAttr = colorHotLetter;
+  currentAttr = settings.colors.hotLetter;
   PaintAttr(title.column, 1, 1);
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PaintAttr(title.column + 1, 1, title.length - 1);
 }
 
 void PaintTitleHighlighted(int index) {
   const auto& title = kTitles[static_cast<size_t>(index - 1)];
-  currentAttr = colorMenuHighlight;
+  currentAttr = settings.colors.menuHighlight;
   PaintAttr(title.column, 1, title.length);
 }
 
@@ -77,7 +77,7 @@ void PullDownMenu::Open() { Init(left_, 2, right_, 2 + static_cast<int>(items_.s
 
 void PullDownMenu::Draw() {
   PaintTitleHighlighted(barIndex_);
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   std::string horizontal(width, frame::kSingleHorizontal);
   PutText(x1, y1, frame::kSingleTopLeft + horizontal + frame::kSingleTopRight);
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -87,14 +87,14 @@ void PullDownMenu::Draw() {
     PutText(x1, y1 + 1 + static_cast<int>(i), row);
   }
   PutText(x1, y2 + 1, frame::kSingleBottomLeft + horizontal + frame::kSingleBottomRight);
-  currentAttr = colorHotLetter;
+  currentAttr = settings.colors.hotLetter;
   for (size_t i = 0; i < items_.size(); ++i) PaintAttr(items_[i].hotColumn, y1 + 1 + static_cast<int>(i), 1);
 }
 
 void PullDownMenu::Highlight(int oldItem, int newItem) {
   if (oldItem != newItem) Draw();
   if (newItem <= height) {
-    currentAttr = colorMenuHighlight;
+    currentAttr = settings.colors.menuHighlight;
     PaintAttr(x1 + 1, y1 + newItem, width);
   }
 }
@@ -116,31 +116,31 @@ int PullDownMenu::HotKey(KeyCode& key, int current) {
 
 void ComposeMenuBar() {
   menuBar.current = 1;
-  currentAttr = colorHotLetter;
+  currentAttr = settings.colors.hotLetter;
   ComposeText(1, 1, "   F10");
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   ComposeText(7, 1, PadRight(kBarText, 58));
   ComposeText(57, 1, std::string(24, ' '));
-  currentAttr = colorHotLetter;
+  currentAttr = settings.colors.hotLetter;
   for (const auto& title : kTitles) ComposeText(title.column, 1, std::string(1, title.letter));
 }
 
-void ComposeUpperScreen() {
-  currentAttr = colorBackground;
+void ComposeUpperScreen(DayNumber workingDate) {
+  currentAttr = settings.colors.background;
   ClearImage(composeImage);
   ComposeMenuBar();
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   ComposeShadow(60, 4, 76, 7);
-  currentAttr = colorTitles;
+  currentAttr = settings.colors.titles;
   ComposeFrame(62, 3, 78, 6, FrameStyle::FilledDouble);
   ComposeText(65, 4, "Zelvora");
   ComposeText(65, 5, DayNumberToText(workingDate));
 }
 
 void RestoreMenuBarColors() {
-  currentAttr = colorHotLetter;
+  currentAttr = settings.colors.hotLetter;
   PaintAttr(1, 1, 6);
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PaintAttr(7, 1, 74);
   for (int i = 1; i <= 3; ++i) PaintTitleNormal(i);
 }

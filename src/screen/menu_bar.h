@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/daynumber.h"
 #include "screen/commands.h"
 #include "screen/window.h"
 
@@ -47,7 +48,7 @@ extern MenuBar menuBar;
 // current := 1, and the bar is composed into composeImage.
 void ComposeMenuBar();
 // The background, the bar and the title box with the working date.
-void ComposeUpperScreen();
+void ComposeUpperScreen(DayNumber workingDate);
 // The bar's normal colours on the screen.
 void RestoreMenuBarColors();
 // The bar selection loop: 1 to 3, or 0 for Esc.

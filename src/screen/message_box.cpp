@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 
 MessageBox messageBox;
@@ -12,7 +12,7 @@ namespace {
 
 void WriteTextField(std::string_view text) {
   uint8_t callerAttr = currentAttr;
-  currentAttr = colorMessages;
+  currentAttr = settings.colors.messages;
   PutText(MessageBox::kLeft + 2, MessageBox::kTop + 2, PadRight(text, MessageBox::kTextWidth));
   currentAttr = callerAttr;
 }
@@ -26,7 +26,7 @@ void ShowMessage(std::string_view text) {
   }
   messageBox.Init(MessageBox::kLeft, MessageBox::kTop, MessageBox::kRight, MessageBox::kBottom);
   uint8_t callerAttr = currentAttr;
-  currentAttr = colorMessages;
+  currentAttr = settings.colors.messages;
   constexpr size_t inner = MessageBox::kRight - MessageBox::kLeft - 1;
   std::string horizontal(inner, frame::kSingleHorizontal);
   std::string blankRow = frame::kSingleVertical + std::string(inner, ' ') + frame::kSingleVertical;

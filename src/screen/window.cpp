@@ -4,7 +4,7 @@
 #include <span>
 
 #include "core/console.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 
 KeyCode ReadKeyCode() {
@@ -110,11 +110,11 @@ int PopupMenu::Run() {
 
 void PopupMenu::Highlight(int oldItem, int newItem) {
   if (oldItem != newItem) {
-    currentAttr = colorMenus;
+    currentAttr = settings.colors.menus;
     PaintAttr(x1 + 1, y1 + oldItem, width);
   }
   if (newItem <= height) {
-    currentAttr = colorMenuHighlight;
+    currentAttr = settings.colors.menuHighlight;
     PaintAttr(x1 + 1, y1 + newItem, width);
   }
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -38,16 +38,16 @@ enum Item : int {
 };
 
 const std::array<ColorItem, 10> kItems = {{
-    {"Background", 54, 'B', "Background", &colorBackground},
-    {"Shadows", 54, 'S', "Shadows", &colorShadows},
-    {"Lists", 54, 'L', "Lists", &colorLists},
-    {"Scroll bar", 55, 'C', "Scroll bar", &colorScrollBar},
-    {"Data base editor", 54, 'D', "Editor", &colorEditor},
-    {"Titles", 54, 'T', "Titles", &colorTitles},
-    {"Pull down/Pop up menus", 54, 'P', "Menus", &colorMenus},
-    {"Hot Letter", 54, 'H', "Hot letter", &colorHotLetter},
-    {"Menu Highlight", 55, 'E', "Menu highlight", &colorMenuHighlight},
-    {"Messages", 54, 'M', "Messages", &colorMessages},
+    {"Background", 54, 'B', "Background", &settings.colors.background},
+    {"Shadows", 54, 'S', "Shadows", &settings.colors.shadows},
+    {"Lists", 54, 'L', "Lists", &settings.colors.lists},
+    {"Scroll bar", 55, 'C', "Scroll bar", &settings.colors.scrollBar},
+    {"Data base editor", 54, 'D', "Editor", &settings.colors.editor},
+    {"Titles", 54, 'T', "Titles", &settings.colors.titles},
+    {"Pull down/Pop up menus", 54, 'P', "Menus", &settings.colors.menus},
+    {"Hot Letter", 54, 'H', "Hot letter", &settings.colors.hotLetter},
+    {"Menu Highlight", 55, 'E', "Menu highlight", &settings.colors.menuHighlight},
+    {"Messages", 54, 'M', "Messages", &settings.colors.messages},
 }};
 
 const ColorItem& ItemAt(int n) { return kItems[static_cast<size_t>(n - 1)]; }
@@ -79,7 +79,7 @@ class ColorsMenu final : public PopupMenu {
     RestoreRect(kSaveLeft, kSaveTop, kSaveRight, kSaveBottom, SaveSpan());
   }
   void Draw() override {
-    currentAttr = colorMenus;
+    currentAttr = settings.colors.menus;
     PutText(kLeft, kTop,
             frame::kDoubleTopLeft + Repeat(frame::kDoubleHorizontal, 10) + " Colors " +
                 Repeat(frame::kDoubleHorizontal, 10) + frame::kDoubleTopRight);
@@ -89,16 +89,16 @@ class ColorsMenu final : public PopupMenu {
     }
     PutText(kLeft, kBottom + 1,
             frame::kDoubleBottomLeft + Repeat(frame::kDoubleHorizontal, 28) + frame::kDoubleBottomRight);
-    currentAttr = colorHotLetter;
+    currentAttr = settings.colors.hotLetter;
     for (int n = 1; n <= static_cast<int>(kItems.size()); ++n) PaintAttr(ItemAt(n).hotColumn, kTop + n, 1);
-    currentAttr = colorShadows;
+    currentAttr = settings.colors.shadows;
     PaintShadow(48, 3, 79, 14);
   }
   // As in the pull-downs: moving the bar draws the whole menu again first.
   void Highlight(int oldItem, int newItem) override {
     if (oldItem != newItem) Draw();
     if (newItem >= 1 && newItem <= height) {
-      currentAttr = colorMenuHighlight;
+      currentAttr = settings.colors.menuHighlight;
       PaintAttr(kLeft + 1, kTop + newItem, width);
     }
   }
@@ -151,7 +151,7 @@ class ColorGrid final : public PopupWindow {
     currentAttr = kGridAttr;
     PutText(kGridLeft, kGridBottom,
             frame::kDoubleBottomLeft + Repeat(frame::kDoubleHorizontal, 16) + frame::kDoubleBottomRight);
-    currentAttr = colorShadows;
+    currentAttr = settings.colors.shadows;
     PaintShadow(57, 9, 74, 18);
   }
   void ShowTitle(std::string_view title) {
@@ -191,7 +191,7 @@ class EditorSample final : public PopupWindow {
         "Food          5th Avenue Bar", "Comment       1 candy bar", "Fat           9.0",
         "Percent       30.0",           "Sodium        110",         "Cholesterol   N.A.",
         "Source        Mfr",            "File Pos      0",           ""};
-    currentAttr = colorEditor;
+    currentAttr = settings.colors.editor;
     PutText(3, 11, frame::kSingleTopLeft + Repeat(frame::kSingleHorizontal, 49) + frame::kSingleTopRight);
     for (size_t i = 0; i < kLines.size(); ++i) {
       PutText(3, 12 + static_cast<int>(i), frame::kSingleVertical + PadRight(kLines[i], 49) + frame::kSingleVertical);
@@ -207,7 +207,7 @@ MessageBox messageSample;
 void ShowMessageSample() {
   messageSample.Init(MessageBox::kLeft, MessageBox::kTop, MessageBox::kRight, MessageBox::kBottom);
   const uint8_t callerAttr = currentAttr;
-  currentAttr = colorMessages;
+  currentAttr = settings.colors.messages;
   constexpr int inner = MessageBox::kRight - MessageBox::kLeft - 1;
   const std::string horizontal = Repeat(frame::kSingleHorizontal, inner);
   const std::string blankRow = frame::kSingleVertical + Repeat(' ', inner) + frame::kSingleVertical;
@@ -257,7 +257,7 @@ void ShowScrollBarSample() {
 
 void TakeOffScrollBarSample() {
   const int row = ScrollBarSampleRow();
-  currentAttr = colorLists;
+  currentAttr = settings.colors.lists;
   if (scrollSampleHasText)
     PaintAttr(kScrollBarSampleColumn, row, kScrollBarSampleWidth);
   else
@@ -279,7 +279,7 @@ void PaintBlock(int firstColumn, int lastColumn, int firstRow, int lastRow) {
 }
 
 void PaintMenuBarHotLetters() {
-  currentAttr = colorHotLetter;
+  currentAttr = settings.colors.hotLetter;
   PaintAttr(1, 1, 6);
   for (int column : {16, 31, 43}) PaintAttr(column, 1, 1);
 }
@@ -317,7 +317,7 @@ void RecolorMainScreen(int n) {
     case kListsItem: {
       const int frameTop = zoomed ? 3 : 10;
       PaintBlock(3, 78, frameTop + 1, 23);
-      currentAttr = monoDisplay ? kMonoNormal : static_cast<uint8_t>(colorLists | (colorTitles >> 4));
+      currentAttr = settings.monoDisplay ? Palette::kMonoNormal : static_cast<uint8_t>(settings.colors.lists | (settings.colors.titles >> 4));
       PaintAttr(2, frameTop, 78);
       PaintAttr(2, 24, 78);
       for (int row = frameTop + 1; row <= 23; ++row) {
@@ -410,14 +410,14 @@ void EditItem(int n) {
 
 void AskToSaveColors() {
   saveQuestion.Init(17, 13, 42, 17);
-  currentAttr = colorMessages;
+  currentAttr = settings.colors.messages;
   const std::string blankRow = frame::kSingleVertical + Repeat(' ', 24) + frame::kSingleVertical;
   PutText(17, 13, frame::kSingleTopLeft + Repeat(frame::kSingleHorizontal, 24) + frame::kSingleTopRight);
   PutText(17, 14, blankRow);
   PutText(17, 15, frame::kSingleVertical + std::string(" Save changes?  Y/N     ") + frame::kSingleVertical);
   PutText(17, 16, blankRow);
   PutText(17, 17, frame::kSingleBottomLeft + Repeat(frame::kSingleHorizontal, 24) + frame::kSingleBottomRight);
-  currentAttr = colorShadows;
+  currentAttr = settings.colors.shadows;
   PaintShadow(15, 14, 40, 18);
   for (;;) {
     const char answer = Upper(CodeChar(ReadKeyCode()));

@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 
@@ -21,16 +21,16 @@ struct ColorSlot {
   uint8_t ConfigRecord::*field;
 };
 const std::array<ColorSlot, 10> kColorSlots = {{
-    {&colorBackground, &ConfigRecord::background},
-    {&colorTitles, &ConfigRecord::titles},
-    {&colorLists, &ConfigRecord::lists},
-    {&colorMessages, &ConfigRecord::messages},
-    {&colorShadows, &ConfigRecord::shadows},
-    {&colorHotLetter, &ConfigRecord::hotLetter},
-    {&colorScrollBar, &ConfigRecord::scrollBar},
-    {&colorMenuHighlight, &ConfigRecord::menuHighlight},
-    {&colorMenus, &ConfigRecord::menus},
-    {&colorEditor, &ConfigRecord::editor},
+    {&settings.colors.background, &ConfigRecord::background},
+    {&settings.colors.titles, &ConfigRecord::titles},
+    {&settings.colors.lists, &ConfigRecord::lists},
+    {&settings.colors.messages, &ConfigRecord::messages},
+    {&settings.colors.shadows, &ConfigRecord::shadows},
+    {&settings.colors.hotLetter, &ConfigRecord::hotLetter},
+    {&settings.colors.scrollBar, &ConfigRecord::scrollBar},
+    {&settings.colors.menuHighlight, &ConfigRecord::menuHighlight},
+    {&settings.colors.menus, &ConfigRecord::menus},
+    {&settings.colors.editor, &ConfigRecord::editor},
 }};
 
 void StoreColors(ConfigRecord& record) {
@@ -115,13 +115,13 @@ void WriteConfigRecord(const ConfigRecord& record, std::span<uint8_t, kConfigRec
 uint8_t GuardPrintSelection(uint8_t selection) { return selection <= 3 ? selection : uint8_t{0}; }
 
 void LoadConfiguration() {
-  monoDisplay = IsMonochrome();
+  settings.monoDisplay = IsMonochrome();
 
   // What the file does not hold keeps the values of a new record, except
   // the colour bytes, which get the defaults: a monochrome display writes
   // them back and must not store black on black.
   ConfigRecord record;
-  SetDefaultColors();
+  settings.colors = Palette{};
   StoreColors(record);
 
   size_t have = 0;
@@ -136,15 +136,15 @@ void LoadConfiguration() {
   }
   configRecord = record;
 
-  if (monoDisplay) {
-    SetMonochromeColors();
+  if (settings.monoDisplay) {
+    settings.colors = Palette::Monochrome();
   } else {
     TakeColors(record);
   }
   const bool hasDestination = have > at::kPrintDestination;
-  printDestination = hasDestination ? record.printDestination : static_cast<uint8_t>(monoDisplay ? 0 : 1);
-  printSelection = GuardPrintSelection(record.printSelection);
-  dataPath = std::string(record.DataPath());
+  settings.printDestination = hasDestination ? record.printDestination : static_cast<uint8_t>(settings.monoDisplay ? 0 : 1);
+  settings.printSelection = GuardPrintSelection(record.printSelection);
+  settings.dataPath = std::string(record.DataPath());
 }
 
 int SaveColors() {
@@ -165,15 +165,15 @@ int SaveOptions() {
   ShowMessage("Saving options...");
   ConfigRecord next = configRecord;
   next.optionsSaved = 1;
-  next.printSelection = printSelection;
-  next.printDestination = printDestination;
+  next.printSelection = settings.printSelection;
+  next.printDestination = settings.printDestination;
   // A monochrome display keeps the colours the file holds for a colour one.
-  if (!monoDisplay) StoreColors(next);
+  if (!settings.monoDisplay) StoreColors(next);
   // A path too long for the record is never stored cut to another path.
-  if (dataPath.size() <= kConfigPathCapacity) {
+  if (settings.dataPath.size() <= kConfigPathCapacity) {
     next.dataPath = {};
-    next.dataPathLength = static_cast<uint8_t>(dataPath.size());
-    std::copy(dataPath.begin(), dataPath.end(), next.dataPath.begin());
+    next.dataPathLength = static_cast<uint8_t>(settings.dataPath.size());
+    std::copy(settings.dataPath.begin(), settings.dataPath.end(), next.dataPath.begin());
   }
   const int code = WriteConfigFile(next);
   if (code != os::kOk) {

@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/line_input.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
@@ -31,13 +31,13 @@ class FileOptionsWindow final : public PopupMenu {
   }
   void Draw() override {
     const std::string horizontal(39, frame::kSingleHorizontal);
-    currentAttr = colorMenus;
+    currentAttr = settings.colors.menus;
     PutText(kLeft, kTop, frame::kSingleTopLeft + horizontal + frame::kSingleTopRight);
     PutText(kLeft, kTop + 1,
             frame::kSingleVertical + std::string("Path for data files:                   ") + frame::kSingleVertical);
     PutText(kLeft, kTop + 2, frame::kSingleVertical + std::string(39, ' ') + frame::kSingleVertical);
     PutText(kLeft, kBottom, frame::kSingleBottomLeft + horizontal + frame::kSingleBottomRight);
-    currentAttr = colorShadows;
+    currentAttr = settings.colors.shadows;
     PaintShadow(33, 8, 73, 11);
   }
 };
@@ -47,9 +47,9 @@ FileOptionsWindow optionsWindow;
 // The whole input line is blanked first, so a shorter path leaves nothing
 // of a longer one behind; a path longer than the line runs on past the box.
 void ShowPath() {
-  currentAttr = colorMenus;
+  currentAttr = settings.colors.menus;
   PutText(kInputLeft, kInputRow, std::string(kInputWidth, ' '));
-  PutText(kInputLeft, kInputRow, dataPath);
+  PutText(kInputLeft, kInputRow, settings.dataPath);
 }
 
 // Keys until Enter or Esc (the path as it stands) or the first character
@@ -57,20 +57,20 @@ void ShowPath() {
 std::string ReadPath() {
   for (;;) {
     const uint8_t ch = console::ReadKeyByte();
-    if (ch == kEnter || ch == kEsc) return dataPath;
+    if (ch == kEnter || ch == kEsc) return settings.dataPath;
     if (ch == 0) {
       if (console::ReadKeyByte() == scan::kDelete) {
-        dataPath.clear();
+        settings.dataPath.clear();
         ShowPath();
       }
       continue;
     }
     if (ch == kBackspace || !IsTypeable(ch)) continue;
-    currentAttr = colorMenus;
-    console::SetTextAttr(colorMenus);
+    currentAttr = settings.colors.menus;
+    console::SetTextAttr(settings.colors.menus);
     console::ClearWindow();
-    dataPath = std::string(1, static_cast<char>(ch));
-    std::string text = os::NormalizeSeparators(LineInput(dataPath).text);
+    settings.dataPath = std::string(1, static_cast<char>(ch));
+    std::string text = os::NormalizeSeparators(LineInput(settings.dataPath).text);
     if (text.empty() || text.back() != '/') text += '/';
     return text;
   }
@@ -91,26 +91,26 @@ char ReadYesNo() {
 // The directory must exist or be made now; every failure leaves dataPath
 // empty, so the data files stay in the current directory.
 void CheckDataPath() {
-  const std::string directory = dataPath.substr(0, dataPath.size() - 1);
+  const std::string directory = settings.dataPath.substr(0, settings.dataPath.size() - 1);
   if (os::ChangeDirectory(directory) != os::kOk) {
     ShowMessage("Path doesn't exist. Create it?  Y/N");
     if (ReadYesNo() == 'N') {
-      dataPath.clear();
+      settings.dataPath.clear();
     } else if (os::MakeDirectory(directory) != os::kOk) {
       SetMessage("Can't make directory");
       console::Wait(1000);
-      dataPath.clear();
+      settings.dataPath.clear();
     } else {
-      SetMessage(dataPath + " created");
+      SetMessage(settings.dataPath + " created");
       console::Wait(750);
     }
     CloseMessage();
   }
-  os::ChangeDirectory(startDirectory);  // a failure leaves the directory where it is
+  os::ChangeDirectory(settings.startDirectory);  // a failure leaves the directory where it is
 }
 
 // The data file is looked for in the data path from now on.
-void DropDataFileDirectory() {
+void DropDataFileDirectory(std::string& dataFileName) {
   if (dataFileName == "]") return;
   const size_t slash = dataFileName.rfind('/');
   if (slash != std::string::npos) dataFileName.erase(0, slash + 1);
@@ -118,7 +118,7 @@ void DropDataFileDirectory() {
 
 }  // namespace
 
-void ChangeFileOptions() {
+void ChangeFileOptions(std::string& dataFileName) {
   const TextWindowBounds callerWindow = textWindow;
   const uint8_t callerTextAttr = console::TextAttr();
   optionsWindow.Open();
@@ -127,16 +127,16 @@ void ChangeFileOptions() {
   CursorOn();
   ShowPath();
 
-  dataPath = ReadPath();
-  if (!dataPath.empty() && dataPath.back() != '/') dataPath += '/';
+  settings.dataPath = ReadPath();
+  if (!settings.dataPath.empty() && settings.dataPath.back() != '/') settings.dataPath += '/';
   // Cutting the path would name another directory.
-  if (dataPath.size() > kConfigPathCapacity) {
+  if (settings.dataPath.size() > kConfigPathCapacity) {
     ShowMessage(kInvalidPathText);
     WaitAndCloseMessage();
-    dataPath.clear();
+    settings.dataPath.clear();
   }
-  if (!dataPath.empty()) CheckDataPath();
-  DropDataFileDirectory();
+  if (!settings.dataPath.empty()) CheckDataPath();
+  DropDataFileDirectory(dataFileName);
 
   optionsWindow.Done();
   CursorOff();

@@ -13,7 +13,8 @@
 #include "core/format.h"
 #include "core/os.h"
 #include "app/program.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "lists/list_view.h"
 #include "food/food_keys.h"
 #include "log/log_record.h"
 #include "screen/message_box.h"
@@ -37,7 +38,7 @@ class DataFileProgramTest : public FoodFileTest {
   void SetUp() override {
     FoodFileTest::SetUp();
     ASSERT_TRUE(os::SetDate({2026, 3, 10}));
-    dataPath.clear();
+    settings.dataPath.clear();
     MakeFoods({{"Bread, white, commercially prepared", 101, "1 slice (25 g)", 0, 1.2, 170},
                {"Egg, whole, raw", 72, "1 large (50 g)", 0, 4.8, 71}});
     // The program loads the keys from the files, as it does at every start.

@@ -6,7 +6,7 @@
 
 #include "core/os.h"
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "log/diet_log.h"
 #include "food/food_entry.h"
 #include "lists/list_view.h"
 #include "log/log_lists.h"
@@ -131,7 +131,7 @@ class MainLoopTest : public ProgramTest {
       if (keys().ScriptLeft() != 0 || !screen.empty()) return;
       for (int row = 1; row <= 25; ++row) screen.push_back(Row(row));
       keys().Script(ExtKey(45));
-      if (dataModified) keys().Script(CharKey('n'));
+      if (dietLog.modified) keys().Script(CharKey('n'));
     });
     EXPECT_EQ(RunZelvora(), 0);
     EXPECT_EQ(keys().ScriptLeft(), 0u);
@@ -155,7 +155,7 @@ TEST_F(MainLoopTest, WeightTypedInTheDaysView) {
   EXPECT_EQ(screen[10], " ║  12-30-26   W             0       0    0.0%        0         0        75.5 ║ ");
   EXPECT_EQ(screen[24].substr(0, 14), "      Average:");
   EXPECT_NE(screen[24].find("75.5"), std::string::npos);
-  EXPECT_TRUE(dataModified);
+  EXPECT_TRUE(dietLog.modified);
 }
 
 TEST_F(MainLoopTest, WeightOutcomes) {
@@ -208,7 +208,7 @@ TEST_F(MainLoopTest, ChangingTheWorkingDate) {
   keys().ScriptText("12-28\r");
   auto screen = RunAndLook({});
   EXPECT_NE(screen[4].find("║  12-28-26     ║"), std::string::npos) << screen[4];
-  EXPECT_EQ(workingDate, DayNumberOfDate(2026, 12, 28));
+  EXPECT_EQ(dietLog.workingDate, DayNumberOfDate(2026, 12, 28));
 }
 
 TEST_F(MainLoopTest, KeysTypedWhileBusyAreDropped) {

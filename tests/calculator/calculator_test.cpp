@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"
 
@@ -50,9 +50,9 @@ class CalculatorTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
+    settings.colors = Palette{};
     ResetCalculator();
-    calculatorOpen = false;
+    calculator.active = false;
     Screen().fill(0);
     for (size_t i = 0; i < Screen().size(); i += 2) {
       Screen()[i] = ' ';
@@ -61,7 +61,7 @@ class CalculatorTest : public HeadlessScreenTest {
   }
   void TearDown() override {
     ResetCalculator();
-    calculatorOpen = false;
+    calculator.active = false;
     HeadlessScreenTest::TearDown();
   }
   void Script(std::string_view text) {
@@ -132,7 +132,7 @@ TEST_F(CalculatorTest, KeySequencesShowTheirResults) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DisplayAfter(c.keys), Display(c.shown, c.mark)) << c.keys;
-    EXPECT_FALSE(calculatorOpen) << c.keys;
+    EXPECT_FALSE(calculator.active) << c.keys;
   }
 }
 
@@ -188,23 +188,23 @@ TEST_F(CalculatorTest, KeypadPicture) {
   for (int i = 0; i < static_cast<int>(picture.size()); ++i) EXPECT_EQ(Text(2 + i, 55, 80), picture[i]) << 2 + i;
   EXPECT_EQ(Text(1, 1, 80), std::string(80, ' '));
   EXPECT_EQ(Text(16, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(Attr(57, 2), colorMenus);
-  EXPECT_EQ(Attr(80, 14), colorMenus);
-  EXPECT_EQ(Attr(58, 3), colorMenus);
+  EXPECT_EQ(Attr(57, 2), settings.colors.menus);
+  EXPECT_EQ(Attr(80, 14), settings.colors.menus);
+  EXPECT_EQ(Attr(58, 3), settings.colors.menus);
   for (int c = 59; c <= 75; ++c) EXPECT_EQ(Attr(c, 3), 0x07) << c;
   for (int row = 6; row <= 12; row += 2) {
     for (int cap = 60; cap <= 75; cap += 5) {
-      for (int c = cap; c < cap + 3; ++c) EXPECT_EQ(Attr(c, row), colorMenuHighlight) << c << "," << row;
-      EXPECT_EQ(Attr(cap - 1, row), colorMenus) << cap - 1 << "," << row;
+      for (int c = cap; c < cap + 3; ++c) EXPECT_EQ(Attr(c, row), settings.colors.menuHighlight) << c << "," << row;
+      EXPECT_EQ(Attr(cap - 1, row), settings.colors.menus) << cap - 1 << "," << row;
     }
   }
-  EXPECT_EQ(Attr(60, 7), colorMenus);
+  EXPECT_EQ(Attr(60, 7), settings.colors.menus);
   // Shadow: two columns left of the window from row 3, and row 15.
   EXPECT_EQ(Attr(55, 2), 0x07);
-  EXPECT_EQ(Attr(55, 3), colorShadows);
-  EXPECT_EQ(Attr(56, 14), colorShadows);
-  EXPECT_EQ(Attr(55, 15), colorShadows);
-  EXPECT_EQ(Attr(78, 15), colorShadows);
+  EXPECT_EQ(Attr(55, 3), settings.colors.shadows);
+  EXPECT_EQ(Attr(56, 14), settings.colors.shadows);
+  EXPECT_EQ(Attr(55, 15), settings.colors.shadows);
+  EXPECT_EQ(Attr(78, 15), settings.colors.shadows);
   EXPECT_EQ(Attr(79, 15), 0x07);
   EXPECT_EQ(Attr(54, 3), 0x07);
 }
@@ -213,18 +213,18 @@ TEST_F(CalculatorTest, DisplayOnlyPictureAfterF6) {
   const ScreenImage before = Screen();
   Script("12+30=~");
   EXPECT_FALSE(OpenCalculator());
-  EXPECT_TRUE(calculatorOpen);
+  EXPECT_TRUE(calculator.active);
   EXPECT_TRUE(calculator.IsShown());
   EXPECT_EQ(Text(2, 55, 80), "  ┌──────────────────────┐");
   EXPECT_EQ(Text(3, 55, 80), "  │                42    │");
   EXPECT_EQ(Text(4, 55, 80), "  └──────────────────────┘");
   EXPECT_EQ(Text(5, 55, 80), std::string(26, ' '));
-  EXPECT_EQ(Attr(57, 3), colorMenus);
+  EXPECT_EQ(Attr(57, 3), settings.colors.menus);
   EXPECT_EQ(Attr(75, 3), 0x07);
-  EXPECT_EQ(Attr(55, 3), colorShadows);
-  EXPECT_EQ(Attr(56, 4), colorShadows);
-  EXPECT_EQ(Attr(55, 5), colorShadows);
-  EXPECT_EQ(Attr(78, 5), colorShadows);
+  EXPECT_EQ(Attr(55, 3), settings.colors.shadows);
+  EXPECT_EQ(Attr(56, 4), settings.colors.shadows);
+  EXPECT_EQ(Attr(55, 5), settings.colors.shadows);
+  EXPECT_EQ(Attr(78, 5), settings.colors.shadows);
   EXPECT_EQ(Attr(79, 5), 0x07);
   // Nothing of the keypad is left below the display.
   for (int row = 6; row <= 25; ++row) EXPECT_EQ(Text(row, 1, 80), std::string(80, ' ')) << row;
@@ -247,16 +247,16 @@ TEST_F(CalculatorTest, HelpListPictureAndItsThreeClosingKeys) {
       "│ F6         Toggle Calculator  │", "│ <ESC>      Quit               │", "└───────────────────────────────┘",
   };
   for (int i = 0; i < 12; ++i) EXPECT_EQ(Text(12 + i, 42, 74), picture[i]) << 12 + i;
-  EXPECT_EQ(Attr(42, 12), colorMenus);
-  EXPECT_EQ(Attr(42, 13), colorMenus);
-  EXPECT_EQ(Attr(43, 13), colorMenuHighlight);
-  EXPECT_EQ(Attr(73, 13), colorMenuHighlight);
-  EXPECT_EQ(Attr(74, 13), colorMenus);
-  EXPECT_EQ(Attr(43, 14), colorMenus);
+  EXPECT_EQ(Attr(42, 12), settings.colors.menus);
+  EXPECT_EQ(Attr(42, 13), settings.colors.menus);
+  EXPECT_EQ(Attr(43, 13), settings.colors.menuHighlight);
+  EXPECT_EQ(Attr(73, 13), settings.colors.menuHighlight);
+  EXPECT_EQ(Attr(74, 13), settings.colors.menus);
+  EXPECT_EQ(Attr(43, 14), settings.colors.menus);
   EXPECT_EQ(Attr(40, 12), 0x07);
-  EXPECT_EQ(Attr(40, 13), colorShadows);
-  EXPECT_EQ(Attr(41, 23), colorShadows);
-  EXPECT_EQ(Attr(74, 24), colorShadows);
+  EXPECT_EQ(Attr(40, 13), settings.colors.shadows);
+  EXPECT_EQ(Attr(41, 23), settings.colors.shadows);
+  EXPECT_EQ(Attr(74, 24), settings.colors.shadows);
   EXPECT_EQ(Attr(75, 24), 0x07);
   EXPECT_EQ(snapshots[2], snapshots[1]) << "x leaves the list open";
   // The same list each time (the marker cell was blanked after the first).
@@ -275,7 +275,7 @@ TEST_F(CalculatorTest, EscRestoresTheScreenExactly) {
   Script("12+30=");
   EXPECT_TRUE(OpenCalculator());
   EXPECT_EQ(Screen(), before);
-  EXPECT_FALSE(calculatorOpen);
+  EXPECT_FALSE(calculator.active);
   EXPECT_FALSE(calculator.IsShown());
 }
 
@@ -302,14 +302,15 @@ TEST_F(CalculatorTest, RedrawnScreenUnderTheDisplayComesBackWhenItCloses) {
   FillPattern();
   Script("9+~");
   EXPECT_FALSE(OpenCalculator());
-  // A redraw of the whole screen under the display.
-  RedrawUnderCalculator([] {
+  {
+    // A redraw of the whole screen under the display.
+    const OverlayOff overlayOff;
     auto& video = Screen();
     for (size_t i = 0; i < video.size(); i += 2) {
       video[i] = static_cast<uint8_t>('0' + (i / 2) % 10);
       video[i + 1] = 0x1E;
     }
-  });
+  }
   EXPECT_TRUE(calculator.IsShown());
   EXPECT_EQ(Text(3, 57, 80), "│                 9    │") << "shown again on the new screen";
   EXPECT_EQ(Attr(60, 6), 0x1E);
@@ -323,23 +324,27 @@ TEST_F(CalculatorTest, RedrawnScreenUnderTheDisplayComesBackWhenItCloses) {
   EXPECT_EQ(Screen(), redrawn);
 }
 
-TEST_F(CalculatorTest, DisplayHooksForOtherScreens) {
+TEST_F(CalculatorTest, TheDisplayIsTheOverlayOfTheScreensUnderIt) {
   FillPattern();
   const ScreenImage before = Screen();
-  ShowCalculatorDisplay();  // not open: nothing
+  EXPECT_FALSE(OverlayActive());
+  { const OverlayOff closed; }  // not open: nothing
   EXPECT_EQ(Screen(), before);
   Script("4~");
   EXPECT_FALSE(OpenCalculator());
+  EXPECT_TRUE(OverlayActive());
   const ScreenImage withDisplay = Screen();
-  ShowCalculatorDisplay();  // already shown: the same picture, nothing saved over it
+  {
+    const OverlayOff outer;
+    EXPECT_EQ(Screen(), before);
+    {
+      const OverlayOff inner;  // already down: the outer guard puts it back
+      EXPECT_EQ(Screen(), before);
+    }
+    EXPECT_EQ(Screen(), before);
+  }
   EXPECT_EQ(Screen(), withDisplay);
-  calculator.ShowCalculator();
-  EXPECT_EQ(Screen(), withDisplay);
-  HideCalculatorDisplay();
-  EXPECT_EQ(Screen(), before);
-  HideCalculatorDisplay();
-  EXPECT_EQ(Screen(), before);
-  ShowCalculatorDisplay();
+  { const OverlayOff below(Calculator::kBottom + 1); }  // a redraw below the display leaves it
   EXPECT_EQ(Screen(), withDisplay);
   calculator.RestoreBackground();
   EXPECT_EQ(Screen(), before);
@@ -392,7 +397,7 @@ TEST_F(CalculatorTest, AStartUpResetForgetsAnEarlierState) {
   Script("5+~");
   EXPECT_FALSE(OpenCalculator());
   ResetCalculator();
-  calculatorOpen = false;
+  calculator.active = false;
   EXPECT_FALSE(calculator.IsShown());
   // The next opening starts from 0 with no pending operation.
   EXPECT_EQ(DisplayAfter("3="), Display("3", 'T'));
@@ -409,7 +414,7 @@ TEST_F(CalculatorTest, OpeningAndTogglingManyTimesUsesNoMemory) {
     EXPECT_TRUE(OpenCalculator());
   }
   EXPECT_EQ(memory::BytesInUse(), inUse);
-  EXPECT_FALSE(calculatorOpen);
+  EXPECT_FALSE(calculator.active);
 }
 
 TEST_F(CalculatorTest, KeepsTheCallersAttribute) {

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "food/food_editor.h"
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "support/fake_overlay.h"
 #include "support/food_fixture.h"
 
 namespace {
@@ -45,14 +46,13 @@ class EditFieldsTest : public FoodFileTest {
   }
   void TearDown() override {
     SetCommandHandler(Command::Calculator, nullptr);
-    calculatorOpen = false;
     FoodFileTest::TearDown();
   }
   // The value area as the editor sets it, the cursor on the first field.
   static void PrepareValueArea() {
     SetTextWindow(25, 7, 59, 16);
-    console::SetTextAttr(colorEditor);
-    currentAttr = colorEditor;
+    console::SetTextAttr(settings.colors.editor);
+    currentAttr = settings.colors.editor;
     console::GotoXY(1, 1);
   }
   void Script(const std::vector<console::KeyEvent>& script) {
@@ -179,7 +179,7 @@ TEST_F(EditFieldsTest, AFailedFieldShowsItsKeptValueAndTakesTheCursorBack) {
     console::GotoXY(5, kSourceRow);
     EXPECT_FALSE(CommitField("bad", c.row));
     EXPECT_EQ(FieldText(c.row).substr(0, c.shown.size()), c.shown);
-    EXPECT_EQ(Attr(25, 6 + c.row), colorEditor);
+    EXPECT_EQ(Attr(25, 6 + c.row), settings.colors.editor);
     EXPECT_EQ(console::WhereX(), 1);
     EXPECT_EQ(console::WhereY(), c.row);
     EXPECT_EQ(textWindow.left, 25);
@@ -386,12 +386,15 @@ TEST_F(EditFieldsTest, AddModeStartsFromAnEmptyRecord) {
 }
 
 int calculatorRuns = 0;
+FakeOverlay* display = nullptr;
 
 TEST_F(EditFieldsTest, TheCalculatorGivesTheFieldBack) {
   calculatorRuns = 0;
+  FakeOverlay overlay;
+  display = &overlay;
   SetCommandHandler(Command::Calculator, [] {
     ++calculatorRuns;
-    calculatorOpen = true;
+    display->Open();
     SetTextWindow(1, 1, 80, 25);
     console::GotoXY(60, 3);
     CursorOff();

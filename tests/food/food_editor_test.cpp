@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "food/key_files.h"
 #include "food/food_search.h"
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "support/food_files.h"
+#include "support/fake_overlay.h"
 #include "support/food_fixture.h"
 
 namespace {
@@ -57,17 +58,15 @@ std::vector<std::string> calls;
 
 class FoodEditorTest : public FoodFileTest {
  protected:
+  DayNumber workingDate = DayNumberOfDate(2026, 3, 2);
   void SetUp() override {
     FoodFileTest::SetUp();
-    workingDate = DayNumberOfDate(2026, 3, 2);
     calls.clear();
     currentAttr = 0x07;
     ClearImage(Screen());
   }
   void TearDown() override {
-    for (Command c : {Command::Calculator, Command::HideCalculator, Command::ShowCalculator})
-      SetCommandHandler(c, nullptr);
-    calculatorOpen = false;
+    SetCommandHandler(Command::Calculator, nullptr);
     FoodFileTest::TearDown();
   }
 
@@ -84,7 +83,7 @@ class FoodEditorTest : public FoodFileTest {
       if (messageBox.IsOpen()) note += " [" + Trimmed(Text(19, 12, 77)) + "]";
       seen.push_back(note);
     });
-    FoodBrowser();
+    FoodBrowser(workingDate);
     keys().OnBlock(nullptr);
     EXPECT_EQ(keys().ScriptLeft(), 0u);
     return seen;
@@ -172,7 +171,7 @@ TEST_F(FoodEditorTest, TheWindowShowsTheRecordAndGoesAwayWithoutTrace) {
     percentOfWater = Trimmed(Text(11, 25, 59));
     return CharKey(27);
   });
-  FoodBrowser();
+  FoodBrowser(workingDate);
 
   auto row = [](std::string label, std::string value) {
     std::string text = "│" + label + std::string(14 - label.size(), ' ') + value;
@@ -194,8 +193,8 @@ TEST_F(FoodEditorTest, TheWindowShowsTheRecordAndGoesAwayWithoutTrace) {
       "        A=Add record  N=Next  P=Previous  F=Find  E=Edit  ESC=Quit              ",
   };
   EXPECT_EQ(picture, expected);
-  EXPECT_EQ(attrs, (std::vector<uint8_t>{colorEditor, colorEditor, colorEditor, colorShadows, colorShadows,
-                                         colorShadows, colorMenus}));
+  EXPECT_EQ(attrs, (std::vector<uint8_t>{settings.colors.editor, settings.colors.editor, settings.colors.editor, settings.colors.shadows, settings.colors.shadows,
+                                         settings.colors.shadows, settings.colors.menus}));
   EXPECT_EQ(percentOfWater, "0.0");  // no calories
   EXPECT_TRUE(Screen() == before);
 }
@@ -242,7 +241,7 @@ TEST_F(FoodEditorTest, AnAddedRecordIsAppendedAndFound) {
     for (int row = 7; row <= 16; ++row) shown.push_back(Trimmed(Text(row, 25, 59)));
     return CharKey(27);
   });
-  FoodBrowser();
+  FoodBrowser(workingDate);
 
   EXPECT_EQ(shown, (std::vector<std::string>{"Kiwi, gold", "1 fruit", "50", "0.5", "9.0", "2", "N.A.", "Me", "2",
                                              "User"}));
@@ -302,7 +301,7 @@ TEST_F(FoodEditorTest, EscInTheDialogsChangesNothing) {
   std::vector<std::string> frame;
   keys().OnScriptEnd([&] {
     frame = {Text(6, 10, 16), Text(16, 10, 24)};
-    EXPECT_EQ(Attr(10, 6), colorEditor);
+    EXPECT_EQ(Attr(10, 6), settings.colors.editor);
     return CharKey(27);
   });
   const auto seen = Browse(script);
@@ -324,12 +323,12 @@ TEST_F(FoodEditorTest, TheDialogFrameShowsWhileEditing) {
   keys().OnBlock([&] {
     if (keys().ScriptLeft() != 0 || !frame.empty()) return;
     frame = {Text(6, 10, 60), Text(16, 10, 60), Text(10, 10, 10), Text(10, 60, 60)};
-    EXPECT_EQ(Attr(12, 6), colorTitles);
-    EXPECT_EQ(Attr(60, 10), colorTitles);
+    EXPECT_EQ(Attr(12, 6), settings.colors.titles);
+    EXPECT_EQ(Attr(60, 10), settings.colors.titles);
     EXPECT_TRUE(editorWindow.editing);
   });
   Script({CharKey('a')});
-  FoodBrowser();
+  FoodBrowser(workingDate);
   EXPECT_EQ(frame, (std::vector<std::string>{"┌─Edit" + Repeat("─", 44) + "┐",
                                               "│   ESC=Exit w/o saving         F2=Save changes   │", "│", "│"}));
   EXPECT_FALSE(editorWindow.editing);
@@ -345,8 +344,8 @@ TEST_F(FoodEditorTest, RedrawingWhileEditingKeepsTheDialogFrame) {
   EXPECT_EQ(Text(16, 10, 60), "│   ESC=Exit w/o saving         F2=Save changes   │");
   EXPECT_EQ(Text(7, 10, 40), "│Food          Apple           ");
   EXPECT_EQ(Text(9, 25, 27), "95 ");
-  EXPECT_EQ(Attr(10, 6), colorTitles);
-  EXPECT_EQ(Attr(25, 7), colorEditor);
+  EXPECT_EQ(Attr(10, 6), settings.colors.titles);
+  EXPECT_EQ(Attr(25, 7), settings.colors.editor);
   editorWindow.editing = false;
   editorWindow.Done();
 }
@@ -383,7 +382,7 @@ TEST_F(FoodEditorTest, ADeletedRecordCanBeMadeAUserRecordAgain) {
   keys().OnBlock([&] {
     if (keys().ScriptLeft() == script.size()) createdBy = Trimmed(Text(16, 25, 59));
   });
-  FoodBrowser();
+  FoodBrowser(workingDate);
   EXPECT_EQ(createdBy, "User");  // a deleted record shows as the user's
   EXPECT_EQ(OnDisk(0).origin, User);
   EXPECT_EQ(OnDisk(0).name, "Sloe");
@@ -426,7 +425,7 @@ TEST_F(FoodEditorTest, AnEmptyFoodFileClosesTheEditor) {
   const ScreenImage before = Screen();
   std::string message;
   keys().OnBlock([&] { message = Trimmed(Text(19, 12, 77)); });
-  FoodBrowser();
+  FoodBrowser(workingDate);
   EXPECT_EQ(message, "Food data file is not available");
   EXPECT_TRUE(Screen() == before);
   EXPECT_EQ(keys().ScriptLeft(), 0u);
@@ -463,26 +462,24 @@ TEST_F(FoodEditorTest, TheStampShowsOnOneDateAndRecordOnly) {
 
 TEST_F(FoodEditorTest, TheCalculatorIsTakenDownAndPutBackAroundTheEditor) {
   MakeFoods({{"Apple"}});
-  SetCommandHandler(Command::HideCalculator, [] { calls.push_back("hide"); });
-  SetCommandHandler(Command::ShowCalculator, [] { calls.push_back("show"); });
+  static FakeOverlay* display = nullptr;
+  FakeOverlay overlay;
+  display = &overlay;
   SetCommandHandler(Command::Calculator, [] {
-    calls.push_back("calculator");
-    calculatorOpen = true;
+    display->calls.push_back("calculator");
+    display->Open();
   });
 
   // Closed at first: F6 does nothing, Alt-C opens it, F6 then runs it.
   Browse({ExtKey(kF6), ExtKey(kAltC), ExtKey(kF6)});
-  EXPECT_EQ(calls, (std::vector<std::string>{"calculator", "calculator", "hide", "show"}));
+  EXPECT_EQ(overlay.calls, (std::vector<std::string>{"calculator", "calculator", "down", "back"}));
 
   // Open from the start: down before the window is drawn, back on top.
-  calls.clear();
-  SetCommandHandler(Command::HideCalculator,
-                    [] { calls.push_back(std::string("hide") + (Text(6, 10, 10) == "┌" ? " over editor" : "")); });
-  SetCommandHandler(Command::ShowCalculator,
-                    [] { calls.push_back(std::string("show") + (Text(6, 10, 10) == "┌" ? " over editor" : "")); });
+  overlay.calls.clear();
+  overlay.note = [] { return std::string(Text(6, 10, 10) == "┌" ? " over editor" : ""); };
   ClearImage(Screen());
   Browse({});
-  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "show over editor", "hide over editor", "show"}));
+  EXPECT_EQ(overlay.calls, (std::vector<std::string>{"down", "back over editor", "down over editor", "back"}));
 }
 
 TEST_F(FoodEditorTest, AFailedWriteLeavesRecordKeysAndDisplayInStep) {

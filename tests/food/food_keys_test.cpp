@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "support/file_size_limit.h"
 #include "support/food_files.h"
@@ -52,7 +52,7 @@ class FoodKeysTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
+    settings.colors = Palette{};
     FreeKeys();
     // Every message that waits for a key is seen here while it is shown.
     keys().OnBlock([this] {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 #include "support/food_fixture.h"
 
@@ -79,11 +79,11 @@ TEST_F(FoodSearchTest, PickListPictureAndChoice) {
     EXPECT_EQ(Text(10, 4, 78), "│  Apples, raw, with skin          65      1 cup (125 g)" + std::string(18, ' ') + "│");
     EXPECT_EQ(Text(11, 5, 60), "  Apple juice                    114      1 cup (248 g) ");
     EXPECT_EQ(Text(12, 4, 5), "└─");
-    EXPECT_EQ(Attr(5, 11), colorScrollBar);
-    EXPECT_EQ(Attr(77, 11), colorScrollBar);
-    EXPECT_EQ(Attr(5, 10), colorLists);
-    EXPECT_EQ(Attr(2, 12), colorShadows);
-    EXPECT_EQ(Attr(76, 13), colorShadows);
+    EXPECT_EQ(Attr(5, 11), settings.colors.scrollBar);
+    EXPECT_EQ(Attr(77, 11), settings.colors.scrollBar);
+    EXPECT_EQ(Attr(5, 10), settings.colors.lists);
+    EXPECT_EQ(Attr(2, 12), settings.colors.shadows);
+    EXPECT_EQ(Attr(76, 13), settings.colors.shadows);
     keys().Script(CharKey(13));
   });
   FoodRecord record;
@@ -121,8 +121,8 @@ TEST_F(FoodSearchTest, FrameTextsForLongLists) {
   keys().OnBlock([&] {
     EXPECT_EQ(Text(25, 4, 17), "└── 16 entries");
     EXPECT_EQ(Text(25, 66, 78), "── (More) ──┘");
-    EXPECT_EQ(Attr(2, 24), colorShadows);  // only the two columns at the left
-    EXPECT_EQ(Attr(4, 25), colorLists);
+    EXPECT_EQ(Attr(2, 24), settings.colors.shadows);  // only the two columns at the left
+    EXPECT_EQ(Attr(4, 25), settings.colors.lists);
     keys().Script(CharKey(27));
   });
   FindFood("bread", record);
@@ -156,7 +156,7 @@ TEST_F(FoodSearchTest, SelectionKeys) {
       if (keys().ScriptLeft() != 0) return;
       firstShown = Trimmed(Text(10, 7, 20));
       for (int row = 10; row <= 24; ++row)
-        if (Attr(6, row) == colorScrollBar) highlighted = Trimmed(Text(row, 7, 20));
+        if (Attr(6, row) == settings.colors.scrollBar) highlighted = Trimmed(Text(row, 7, 20));
       keys().Script(CharKey(13));
     });
     FoodRecord record;

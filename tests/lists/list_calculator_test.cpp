@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "calculator/calculator.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "lists/list_view.h"
 #include "log/log_lists.h"
 #include "screen/screen.h"
@@ -29,7 +30,7 @@ class ListCalculatorTest : public ListScreenTest {
     meal->meal.fat = Real6(n);
     meal->meal.sodium = static_cast<uint16_t>(n);
     meal->meal.cholesterol = static_cast<uint16_t>(n);
-    meal->meal.date = workingDate;
+    meal->meal.date = dietLog.workingDate;
     EXPECT_TRUE(LinkMealEntry(meal));
     return meal;
   }
@@ -44,7 +45,7 @@ class ListCalculatorTest : public ListScreenTest {
     EXPECT_EQ(console::ScreenText(2, 57, 80), "┌──────────────────────┐");
     EXPECT_EQ(console::ScreenText(3, 57, 80), "│                42    │");
     EXPECT_EQ(console::ScreenText(4, 57, 80), "└──────────────────────┘");
-    EXPECT_EQ(console::ScreenAttr(55, 5), colorShadows);
+    EXPECT_EQ(console::ScreenAttr(55, 5), settings.colors.shadows);
   }
   // Takes the display off and compares the screen with one drawn without it.
   static void ExpectScreenUnderDisplayIs(const ScreenImage& reference) {
@@ -56,16 +57,16 @@ class ListCalculatorTest : public ListScreenTest {
 
 TEST_F(ListCalculatorTest, DrawScreenPutsTheDisplayBackOverTheNewScreen) {
   for (int n = 1; n <= 3; ++n) Meal(n);
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[0]);
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[0]);
   const ScreenImage reference = Screen();
 
   // Opened over a screen that differs under the display (zoomed DAYS).
-  daysView.SetZoom(true);
-  daysView.DrawScreen(false);
+  views.days.SetZoom(true);
+  views.days.DrawScreen(false);
   ShrinkCalculatorOver();
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[0]);
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[0]);
   ExpectDisplayShowing42();
   ExpectScreenUnderDisplayIs(reference);
   // Closing the calculator leaves the MEALS screen.
@@ -77,53 +78,59 @@ TEST_F(ListCalculatorTest, DrawScreenPutsTheDisplayBackOverTheNewScreen) {
 TEST_F(ListCalculatorTest, ZoomedMealsScrollUnderTheDisplay) {
   // The zoomed window's top rows lie under the display; 25 meals scroll it.
   for (int n = 1; n <= 25; ++n) Meal(n);
-  mealsView.SetZoom(true);
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[0]);
+  views.meals.SetZoom(true);
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[0]);
   const ScreenImage listed = Screen();
-  mealsView.AppendLine(Meal(26));
+  views.meals.AppendLine(Meal(26));
   const ScreenImage appended = Screen();
 
-  mealsView.InitView(MEALS);
-  mealsView.SetZoom(true);
+  views.meals.InitView(MEALS);
+  views.meals.SetZoom(true);
   ClearMealLists();
   for (int n = 1; n <= 25; ++n) Meal(n);
-  mealsView.DrawScreen(false);
+  views.meals.DrawScreen(false);
   ShrinkCalculatorOver();
-  mealsView.ShowList(&mealLists[0]);
+  views.meals.ShowList(&mealLists[0]);
   ExpectDisplayShowing42();
   ExpectScreenUnderDisplayIs(listed);
-  mealsView.AppendLine(Meal(26));
+  views.meals.AppendLine(Meal(26));
   ExpectDisplayShowing42();
   ExpectScreenUnderDisplayIs(appended);
 }
 
+// The zoom command of the main key loop.
+void ToggleZoomUnderTheDisplay() {
+  const OverlayOff overlayOff;
+  CurrentView().ToggleZoom();
+}
+
 TEST_F(ListCalculatorTest, ZoomToggleUnderTheDisplay) {
   for (int n = 1; n <= 15; ++n) Meal(n);
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[0]);
-  mealsView.ToggleZoom();
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[0]);
+  views.meals.ToggleZoom();
   const ScreenImage zoomed = Screen();
-  mealsView.ToggleZoom();
+  views.meals.ToggleZoom();
   const ScreenImage normal = Screen();
 
   ShrinkCalculatorOver();
-  RedrawUnderCalculator([] { CurrentView().ToggleZoom(); });
-  EXPECT_TRUE(mealsView.IsZoomed());
+  ToggleZoomUnderTheDisplay();
+  EXPECT_TRUE(views.meals.IsZoomed());
   ExpectDisplayShowing42();
   ExpectScreenUnderDisplayIs(zoomed);
-  RedrawUnderCalculator([] { CurrentView().ToggleZoom(); });
+  ToggleZoomUnderTheDisplay();
   ExpectDisplayShowing42();
   ExpectScreenUnderDisplayIs(normal);
 }
 
 TEST_F(ListCalculatorTest, MealsEnteredInAnotherViewLeaveTheScreenAlone) {
-  viewMode = DAYS;
-  daysView.DrawScreen(false);
-  daysView.ShowList(&dayList);
+  views.mode = DAYS;
+  views.days.DrawScreen(false);
+  views.days.ShowList(&dayList);
   ShrinkCalculatorOver();
   const ScreenImage before = Screen();
-  mealsView.AppendLine(Meal(1));
+  views.meals.AppendLine(Meal(1));
   EXPECT_EQ(Screen(), before);
   EXPECT_TRUE(calculator.IsShown());
 }
@@ -133,27 +140,27 @@ TEST_F(ListCalculatorTest, MealsEnteredInAnotherViewLeaveTheScreenAlone) {
 namespace {
 
 TEST_F(ListCalculatorTest, ZoomedDaysAndAnEmptiedViewLeaveTheDisplayWhole) {
-  viewMode = DAYS;
+  views.mode = DAYS;
   for (int back = 24; back >= 0; --back) {
     LogRecord* day = NewLogRecord();
     day->kind = kDayEntry;
-    day->totals.date = today - back;
+    day->totals.date = dietLog.today - back;
     day->totals.calories = static_cast<uint16_t>(2000 + back);
     InsertDayEntry(day);
   }
-  daysView.SetZoom(true);
-  daysView.DrawScreen(false);
-  daysView.ShowList(&dayList);
+  views.days.SetZoom(true);
+  views.days.DrawScreen(false);
+  views.days.ShowList(&dayList);
   const ScreenImage listed = Screen();
-  daysView.Reset();
+  views.days.Reset();
   const ScreenImage emptied = Screen();
 
-  daysView.DrawScreen(false);
+  views.days.DrawScreen(false);
   ShrinkCalculatorOver();
-  daysView.ShowList(&dayList);
+  views.days.ShowList(&dayList);
   ExpectDisplayShowing42();
   ExpectScreenUnderDisplayIs(listed);
-  daysView.Reset();
+  views.days.Reset();
   ExpectDisplayShowing42();
   ExpectScreenUnderDisplayIs(emptied);
 }

@@ -5,7 +5,8 @@
 
 #include "calculator/calculator.h"
 #include "core/daynumber.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "lists/list_view.h"
 #include "log/log_lists.h"
 #include "support/headless_screen.h"
@@ -14,26 +15,26 @@ class ListScreenTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    monoDisplay = false;
-    today = workingDate = DayNumberOfDate(2026, 12, 30);
-    viewMode = MEALS;
-    dataFileName = "]";
-    dataModified = false;
-    mealsView.InitView(MEALS);
-    daysView.InitView(DAYS);
-    weeksView.InitView(WEEKS);
+    settings.colors = Palette{};
+    settings.monoDisplay = false;
+    dietLog.today = dietLog.workingDate = DayNumberOfDate(2026, 12, 30);
+    views.mode = MEALS;
+    dietLog.fileName = "]";
+    dietLog.modified = false;
+    views.meals.InitView(MEALS);
+    views.days.InitView(DAYS);
+    views.weeks.InitView(WEEKS);
     ResetCalculator();
-    calculatorOpen = false;
+    calculator.active = false;
   }
   void TearDown() override {
     ResetCalculator();
-    calculatorOpen = false;
+    calculator.active = false;
     ClearMealLists();
     ClearDayList();
     ClearWeekList();
-    monoDisplay = false;
-    dataModified = false;
+    settings.monoDisplay = false;
+    dietLog.modified = false;
     HeadlessScreenTest::TearDown();
   }
 };

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "core/format.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/screen.h"
@@ -25,7 +26,7 @@ class ListViewTest : public ListScreenTest {
     meal->meal.fat = Real6(fat);
     meal->meal.sodium = sodium;
     meal->meal.cholesterol = cholesterol;
-    meal->meal.date = workingDate;
+    meal->meal.date = dietLog.workingDate;
     EXPECT_TRUE(LinkMealEntry(meal));
     return meal;
   }
@@ -34,7 +35,7 @@ class ListViewTest : public ListScreenTest {
     LogRecord* entry = NewLogRecord();
     entry->kind = kind;
     TotalsFields& t = entry->totals;
-    t.date = today - daysBack;
+    t.date = dietLog.today - daysBack;
     t.dateText.Assign(DayNumberToText(t.date));
     t.weekdayLabel.Assign(weekday);
     t.calories = calories;
@@ -51,13 +52,13 @@ class ListViewTest : public ListScreenTest {
 TEST_F(ListViewTest, MealLines) {
   Meal("Apples, raw", 1.0, 65, 0.2, 1, 0);
   Meal("Water, tap", 2.0, 0, 0.0, 10, kNotAvailable);
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[0]);
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[0]);
   EXPECT_EQ(Row(11), " ║  1.0 Apples, raw                  65      0     2.8 %      1       0       ║ ");
   EXPECT_EQ(Row(12), " ║  2.0 Water, tap                    0      0     0.0 %     10      NA       ║ ");
   EXPECT_EQ(Row(13), " ║                                                                            ║ ");
-  EXPECT_EQ(Attr(3, 11), colorLists);
-  EXPECT_EQ(mealsView.count, 2);
+  EXPECT_EQ(Attr(3, 11), settings.colors.lists);
+  EXPECT_EQ(views.meals.count, 2);
   EXPECT_EQ(Row(25), "   Total:                            65      0     2.8 %     11       0*        ");
 }
 
@@ -67,31 +68,31 @@ TEST_F(ListViewTest, FourteenMealsScrollAsTheyPassRow23) {
     std::snprintf(name, sizeof name, "Meal %02d", i);
     Meal(name, 1.0, 100, 1.0, 1, 1);
   }
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[0]);
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[0]);
   EXPECT_EQ(Text(11, 9, 15), "Meal 01");
   EXPECT_EQ(Text(23, 9, 15), "Meal 13");
-  EXPECT_EQ(mealsView.curRow, 13);
+  EXPECT_EQ(views.meals.curRow, 13);
   EXPECT_EQ(Row(24), " ╚════════════════════════════════════════════════════════════════════════════╝ ");
 
   LogRecord* last = Meal("Meal 14", 1.0, 100, 1.0, 1, 1);
-  mealsView.AppendLine(last);
+  views.meals.AppendLine(last);
   EXPECT_EQ(Text(11, 9, 15), "Meal 02");
   EXPECT_EQ(Text(22, 9, 15), "Meal 13");
   EXPECT_EQ(Text(23, 9, 15), "Meal 14");
-  EXPECT_EQ(Attr(40, 23), colorLists);
+  EXPECT_EQ(Attr(40, 23), settings.colors.lists);
   EXPECT_EQ(Row(24), " ╚════════════════════════════════════════════════════════════════════════════╝ ");
   EXPECT_EQ(Text(10, 2, 11), "╔══ MEALS ");
-  EXPECT_EQ(mealsView.count, 14);
-  EXPECT_EQ(mealsView.FirstShownLine()->meal.foodName.View(), "Meal 02");
+  EXPECT_EQ(views.meals.count, 14);
+  EXPECT_EQ(views.meals.FirstShownLine()->meal.foodName.View(), "Meal 02");
 }
 
 TEST_F(ListViewTest, DayAndWeekLines) {
   Totals(kDayEntry, 1, "T ", 0, 5, 0, kNotAvailable, 0.0, false);
   Totals(kDayEntry, 0, "W ", 1850, 62, 2300, 250, 80.5, true);
-  viewMode = DAYS;
-  daysView.DrawScreen(false);
-  daysView.ShowList(&dayList);
+  views.mode = DAYS;
+  views.days.DrawScreen(false);
+  views.days.ShowList(&dayList);
   EXPECT_EQ(Row(9), "     Date               Calories   Fat    %      Sodium  Cholesterol   Weight   ");
   EXPECT_EQ(Text(10, 2, 10), "╔══ DAYS ");
   EXPECT_EQ(Row(11), " ║  12-29-26   T             0       5    0.0%        0        NA             ║ ");
@@ -103,9 +104,9 @@ TEST_F(ListViewTest, DayAndWeekLines) {
   week->totals.dayCount = 7;
   week->totals.percent = Real6(31.5);
   AppendWeekEntry(week);
-  viewMode = WEEKS;
-  weeksView.DrawScreen(false);
-  weeksView.ShowList(&weekList);
+  views.mode = WEEKS;
+  views.weeks.DrawScreen(false);
+  views.weeks.ShowList(&weekList);
   EXPECT_EQ(Row(9), "     Period ending      Calories   Fat    %      Sodium  Cholesterol   Weight   ");
   EXPECT_EQ(Row(11), " ║  7   12-30-26         2,000      70   31.5%    3,400       300        79.0 ║ ");
   EXPECT_EQ(Row(25), std::string(80, ' '));
@@ -113,53 +114,53 @@ TEST_F(ListViewTest, DayAndWeekLines) {
 
 TEST_F(ListViewTest, ZoomedScreenAndToggle) {
   Meal("Egg, whole, boiled", 2.0, 155, 10.6, 124, 373);
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[0]);
-  mealsView.ToggleZoom();
-  EXPECT_TRUE(mealsView.IsZoomed());
-  EXPECT_EQ(mealsView.rows, 20);
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[0]);
+  views.meals.ToggleZoom();
+  EXPECT_TRUE(views.meals.IsZoomed());
+  EXPECT_EQ(views.meals.rows, 20);
   EXPECT_EQ(Text(1, 1, 10), "   F10-Men");
   EXPECT_EQ(Row(2), "     Food                      Calories    Fat      %    Sodium   Cholesterol   ");
   EXPECT_EQ(Text(3, 2, 11), "╔══ MEALS ");
   EXPECT_EQ(Text(4, 9, 26), "Egg, whole, boiled");
   EXPECT_EQ(Text(25, 1, 9), "   Total:");
-  mealsView.ToggleZoom();
+  views.meals.ToggleZoom();
   EXPECT_EQ(Text(4, 62, 78), "║  Zelvora      ║");
   EXPECT_EQ(Text(11, 9, 26), "Egg, whole, boiled");
 }
 
 TEST_F(ListViewTest, EmptyListsAndUnboundViews) {
-  weeksView.DrawScreen(false);
-  viewMode = WEEKS;
-  weeksView.ShowList(&weekList);
-  EXPECT_EQ(weeksView.count, 0);
+  views.weeks.DrawScreen(false);
+  views.mode = WEEKS;
+  views.weeks.ShowList(&weekList);
+  EXPECT_EQ(views.weeks.count, 0);
   EXPECT_EQ(Row(25), std::string(80, ' '));
-  EXPECT_EQ(Attr(1, 25), colorBackground);
-  daysView.ToggleZoom();  // no list bound: only the screen is drawn
-  EXPECT_EQ(daysView.head, nullptr);
+  EXPECT_EQ(Attr(1, 25), settings.colors.background);
+  views.days.ToggleZoom();  // no list bound: only the screen is drawn
+  EXPECT_EQ(views.days.head, nullptr);
 }
 
 TEST_F(ListViewTest, MealsAreOnlyDrawnInTheMealsView) {
   Meal("Bread, white", 1.0, 67, 0.8, 130, 0);
-  mealsView.DrawScreen(false);
-  mealsView.ShowList(&mealLists[0]);
-  viewMode = DAYS;
-  daysView.DrawScreen(false);
+  views.meals.DrawScreen(false);
+  views.meals.ShowList(&mealLists[0]);
+  views.mode = DAYS;
+  views.days.DrawScreen(false);
   ScreenImage before = Screen();
-  mealsView.AppendLine(Meal("Butter, salted", 1.0, 102, 11.5, 91, 31));
+  views.meals.AppendLine(Meal("Butter, salted", 1.0, 102, 11.5, 91, 31));
   EXPECT_EQ(Screen(), before);
-  EXPECT_EQ(mealsView.count, 2);
-  EXPECT_EQ(mealsView.curRow, 2);
+  EXPECT_EQ(views.meals.count, 2);
+  EXPECT_EQ(views.meals.curRow, 2);
 }
 
 TEST_F(ListViewTest, FrameAttribute) {
-  mealsView.DrawScreen(false);
+  views.meals.DrawScreen(false);
   EXPECT_EQ(Attr(2, 10), 0x74);  // red on light grey with the default colours
-  monoDisplay = true;
-  SetMonochromeColors();
-  mealsView.DrawScreen(false);
-  EXPECT_EQ(Attr(2, 10), kMonoNormal);
-  EXPECT_EQ(Attr(5, 10), kMonoNormal);
+  settings.monoDisplay = true;
+  settings.colors = Palette::Monochrome();
+  views.meals.DrawScreen(false);
+  EXPECT_EQ(Attr(2, 10), Palette::kMonoNormal);
+  EXPECT_EQ(Attr(5, 10), Palette::kMonoNormal);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "food/food_entry.h"
 #include "food/food_search.h"
 #include "lists/list_view.h"
@@ -39,18 +40,18 @@ class MealEntryTest : public FoodFileTest {
  protected:
   void SetUp() override {
     FoodFileTest::SetUp();
-    today = workingDate = DayNumberOfDate(2026, 12, 30);
-    viewMode = MEALS;
-    dataModified = false;
-    mealsView.InitView(MEALS);
-    daysView.InitView(DAYS);
+    dietLog.today = dietLog.workingDate = DayNumberOfDate(2026, 12, 30);
+    views.mode = MEALS;
+    dietLog.modified = false;
+    views.meals.InitView(MEALS);
+    views.days.InitView(DAYS);
     MakeFoods({{"Bread, white, commercially prepared", 101, "1 slice (25 g)", 0, 1.2, 170},
                {"Egg, whole, raw", 72, "1 large (50 g)", kNotAvailable, 4.8, 71},
                {"Butter, salted", 102, "1 tbsp (14 g)", 31, 11.5, 91},
                {"Tea, brewed", 2, "1 cup (237 g)", 0, 0.0, 7}});
-    mealsView.DrawScreen(false);
-    mealsView.Reset();
-    mealsView.ShowList(&mealLists[0]);
+    views.meals.DrawScreen(false);
+    views.meals.Reset();
+    views.meals.ShowList(&mealLists[0]);
   }
   void TearDown() override {
     ClearMealLists();
@@ -67,7 +68,7 @@ TEST_F(MealEntryTest, ScaledValuesOfANewMeal) {
   EXPECT_EQ(meal->meal.sodium, 425);
   EXPECT_EQ(meal->meal.fat, Real6(1.2) * Real6(2.5));
   EXPECT_EQ(meal->meal.foodName.View(), "Bread, white, commer");
-  EXPECT_EQ(meal->meal.date, workingDate);
+  EXPECT_EQ(meal->meal.date, dietLog.workingDate);
   FreeLogRecord(meal);
 
   FoodRecord egg;
@@ -86,14 +87,14 @@ TEST_F(MealEntryTest, TypedFoodBecomesAMeal) {
     EXPECT_EQ(Text(5, 17, 45), "║Food                       ║");
     EXPECT_EQ(Text(7, 17, 45), "║Number of Portions         ║");
     EXPECT_EQ(Text(9, 17, 19), "╚══");
-    EXPECT_EQ(Attr(15, 9), colorShadows);
+    EXPECT_EQ(Attr(15, 9), settings.colors.shadows);
     keys().ScriptText("read\r");
     keys().Script(CharKey(13));  // the only match
     keys().ScriptText("2.5\r");
   });
   FoodEntry('b', AddMealEntry);
   ASSERT_EQ(CountEntries(mealLists[0]), 1);
-  EXPECT_TRUE(dataModified);
+  EXPECT_TRUE(dietLog.modified);
   EXPECT_EQ(Text(11, 3, 28), "  2.5 Bread, white, commer");
   EXPECT_EQ(Text(25, 1, 39), "   Total:                           253");
   EXPECT_FALSE(foodEntryWindow.IsOpen());
@@ -110,14 +111,14 @@ TEST_F(MealEntryTest, PortionsOutOfRangeAddNothing) {
                         {"1/0\r1/2\r", true}, {"12/16\rx\r\x1b", false}};
   for (const auto& c : cases) {
     ClearMealLists();
-    dataModified = false;
+    dietLog.modified = false;
     keys().ScriptText("ea\r");
     keys().Script(CharKey(13));
     keys().ScriptText(c.portions);
     int beeps = keys().Bells();
     FoodEntry('t', AddMealEntry);
     EXPECT_EQ(CountEntries(mealLists[0]) == 1, c.added) << c.portions;
-    EXPECT_EQ(dataModified, c.added) << c.portions;
+    EXPECT_EQ(dietLog.modified, c.added) << c.portions;
     EXPECT_EQ(keys().ScriptLeft(), 0u) << c.portions;
     if (std::string_view(c.portions).find('/') != std::string_view::npos) {
       EXPECT_GT(keys().Bells(), beeps) << c.portions;
@@ -159,21 +160,21 @@ TEST_F(MealEntryTest, EmptyNameAndNotFoundLeaveTheScreenAsItWas) {
   FoodEntry(0, AddMealEntry);
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(CountEntries(mealLists[0]), 0);
-  EXPECT_FALSE(dataModified);
+  EXPECT_FALSE(dietLog.modified);
 }
 
 TEST_F(MealEntryTest, InAnotherViewTheMealIsAddedButNotDrawn) {
-  viewMode = DAYS;
-  daysView.DrawScreen(false);
+  views.mode = DAYS;
+  views.days.DrawScreen(false);
   ScreenImage before = Screen();
   keys().ScriptText("egg\r\r1\r");
   FoodEntry(0, AddMealEntry);
   EXPECT_EQ(CountEntries(mealLists[0]), 1);
   EXPECT_EQ(Screen(), before);
-  viewMode = MEALS;
-  mealsView.DrawScreen(false);
-  mealsView.Reset();
-  mealsView.ShowList(&mealLists[0]);
+  views.mode = MEALS;
+  views.meals.DrawScreen(false);
+  views.meals.Reset();
+  views.meals.ShowList(&mealLists[0]);
   EXPECT_EQ(Text(11, 9, 23), "Egg, whole, raw");
   EXPECT_EQ(Text(11, 70, 71), "NA");
 }

@@ -13,7 +13,8 @@
 #include "core/format.h"
 #include "core/memory.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/message_box.h"
@@ -116,6 +117,7 @@ struct ViewCalls {
   std::vector<LogRecord*> appended;
   int redraws = 0;
   ViewStateFields zoom;
+  bool showingMeals = true;
 };
 ViewCalls calls;
 
@@ -145,14 +147,11 @@ class DataFileTest : public HeadlessScreenTest {
   void SetUp() override {
     HeadlessScreenTest::SetUp();
     ASSERT_TRUE(os::SetDate({2026, 3, 10}));
-    SetDefaultColors();
-    today = workingDate = TodayDayNumber();
-    ASSERT_EQ(today, kToday);
-    startDirectory = dir.Path();
-    dataPath.clear();
-    dataFileName = "]";
-    dataModified = false;
-    viewMode = MEALS;
+    settings = Settings{};
+    settings.startDirectory = dir.Path();
+    dietLog = DietLog{};
+    dietLog.today = dietLog.workingDate = TodayDayNumber();
+    ASSERT_EQ(dietLog.today, kToday);
     ClearLists();
     calls = ViewCalls{};
     LogViewHooks hooks;
@@ -161,6 +160,7 @@ class DataFileTest : public HeadlessScreenTest {
     hooks.appendMealLine = [](LogRecord* meal) { calls.appended.push_back(meal); };
     hooks.zoomStates = [] { return calls.zoom; };
     hooks.redrawCurrentView = [] { ++calls.redraws; };
+    hooks.showingMeals = [] { return calls.showingMeals; };
     SetLogViewHooks(hooks);
     // The message shown each time the program waits for a key.
     keys().OnBlock([this] {
@@ -200,7 +200,7 @@ class DataFileTest : public HeadlessScreenTest {
     apple->meal.calories = 200;
     apple->meal.sodium = 10;
     apple->meal.fat = Real6(10);
-    apple->meal.date = today;
+    apple->meal.date = dietLog.today;
     apple->meal.portions = Real6(2);
     ASSERT_TRUE(LinkMealEntry(apple));
   }
@@ -228,10 +228,10 @@ class DataFileTest : public HeadlessScreenTest {
 TEST_F(DataFileTest, SaveWritesTheLogInItsOrderAndLoadGivesItBack) {
   MakeSmallLog();
   calls.zoom = {1, 0, 1};
-  dataFileName = "january-log.dat";  // the whole name, not cut to eight letters
-  dataModified = true;
+  dietLog.fileName = "january-log.dat";  // the whole name, not cut to eight letters
+  dietLog.modified = true;
   ASSERT_EQ(Save(), SaveResult::kSaved);
-  EXPECT_FALSE(dataModified);
+  EXPECT_FALSE(dietLog.modified);
   EXPECT_EQ(dir.Read("january-log.dat"),
             FileOf({kViewStateBytes, kAppleBytes, kEggBytes, kOldDayBytes, kTodayBytes, kWeekBytes}));
   EXPECT_EQ(Text(1, 65, 79), "JANUARY-LOG    ");
@@ -252,24 +252,24 @@ TEST_F(DataFileTest, SaveWritesTheLogInItsOrderAndLoadGivesItBack) {
   ASSERT_EQ(calls.appended.size(), 1u);  // only the working day's meal is drawn
   EXPECT_EQ(calls.appended[0], mealLists[0].next);
   EXPECT_EQ(calls.redraws, 0);
-  EXPECT_EQ(dataFileName, "january-log.dat");
+  EXPECT_EQ(dietLog.fileName, "january-log.dat");
   EXPECT_EQ(dayTotals.calories, 200);
   EXPECT_EQ(Text(25, 1, 39), "   Total:" + std::string(27, ' ') + "200");
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DataFileTest, TheBackupHoldsThePreviousSave) {
-  dataPath = "data\\";  // as the options dialog stores it
+  settings.dataPath = "data\\";  // as the options dialog stores it
   fs::create_directory(dir.File("data"));
   dir.Write("Week.dat", "another file of that name");  // not the data file: stays as it is
-  dataFileName = "Week.dat";
+  dietLog.fileName = "Week.dat";
   MakeSmallLog();
   ASSERT_EQ(Save(), SaveResult::kSaved);
-  EXPECT_EQ(dataFileName, "data/Week.dat");
+  EXPECT_EQ(dietLog.fileName, "data/Week.dat");
   const std::string first = dir.Read("data/Week.dat");
   EXPECT_EQ(first.size(), 6 * kLogRecordSize);
 
-  Link(MealDated(today - 1));
+  Link(MealDated(dietLog.today - 1));
   ASSERT_EQ(Save(), SaveResult::kSaved);
   const std::string second = dir.Read("data/Week.dat");
   EXPECT_EQ(second.size(), 7 * kLogRecordSize);
@@ -285,22 +285,22 @@ TEST_F(DataFileTest, TheBackupHoldsThePreviousSave) {
 }
 
 TEST_F(DataFileTest, AFailedSaveLeavesTheFileAndItsBackupWhole) {
-  dataFileName = "log.dat";
+  dietLog.fileName = "log.dat";
   MakeSmallLog();
   ASSERT_EQ(Save(), SaveResult::kSaved);
   ASSERT_EQ(Save(), SaveResult::kSaved);
   const std::string file = dir.Read("log.dat");
   const std::string backup = dir.Read("log.bak");
-  Link(MealDated(today - 3));
+  Link(MealDated(dietLog.today - 3));
 
   {
     const testing_support::FileSizeLimit limit(3 * kLogRecordSize);  // the disk fills up
-    dataModified = true;
+    dietLog.modified = true;
     keys().Script(CharKey(' '));
     EXPECT_EQ(Save(), SaveResult::kFailed);
   }
   EXPECT_TRUE(Saw("Disk file error"));
-  EXPECT_TRUE(dataModified);
+  EXPECT_TRUE(dietLog.modified);
   EXPECT_EQ(dir.Read("log.dat"), file);
   EXPECT_EQ(dir.Read("log.bak"), backup);
   EXPECT_EQ(FilesInDir(), (std::set<std::string>{"log.dat", "log.bak"}));
@@ -325,7 +325,7 @@ TEST_F(DataFileTest, SaveAsAsksForANameAndBeforeOverwriting) {
   keys().Script(CharKey(27));
   EXPECT_EQ(Save(), SaveResult::kCancelled);
   EXPECT_TRUE(Saw("Save as:"));
-  EXPECT_EQ(dataFileName, "]");
+  EXPECT_EQ(dietLog.fileName, "]");
 
   // An existing name, answered N, then Y; the name is found whatever its case.
   messages.clear();
@@ -333,10 +333,10 @@ TEST_F(DataFileTest, SaveAsAsksForANameAndBeforeOverwriting) {
   EXPECT_EQ(Save(), SaveResult::kCancelled);
   EXPECT_TRUE(Saw("File exists. Overwrite?  Y/N"));
   EXPECT_EQ(dir.Read("old.dat"), "keep");
-  EXPECT_EQ(dataFileName, "]");
+  EXPECT_EQ(dietLog.fileName, "]");
   keys().ScriptText("OLD\rY");
   EXPECT_EQ(Save(), SaveResult::kSaved);
-  EXPECT_EQ(dataFileName, "OLD.DAT");
+  EXPECT_EQ(dietLog.fileName, "OLD.DAT");
   EXPECT_EQ(dir.Read("old.dat").size(), 6 * kLogRecordSize);
   EXPECT_EQ(dir.Read("old.bak"), "keep");
 
@@ -345,25 +345,25 @@ TEST_F(DataFileTest, SaveAsAsksForANameAndBeforeOverwriting) {
   messages.clear();
   keys().ScriptText("sub\\jan-log.v2\r");
   EXPECT_EQ(Save(true), SaveResult::kSaved);
-  EXPECT_EQ(dataFileName, "sub/jan-log.v2");
+  EXPECT_EQ(dietLog.fileName, "sub/jan-log.v2");
   EXPECT_FALSE(Saw("File exists. Overwrite?  Y/N"));
   EXPECT_EQ(dir.Read("sub/jan-log.v2").size(), 6 * kLogRecordSize);
 }
 
 TEST_F(DataFileTest, APathLongerThanSeventyNineCharactersIsRefusedNotCut) {
   MakeSmallLog();
-  dataPath = dir.Path() + "/" + std::string(79 - dir.Path().size() - 1 - 8, 'd') + "/";
-  ASSERT_EQ(dataPath.size() + 7, 79u);  // room for "abc.DAT" exactly
-  fs::create_directory(dataPath);
+  settings.dataPath = dir.Path() + "/" + std::string(79 - dir.Path().size() - 1 - 8, 'd') + "/";
+  ASSERT_EQ(settings.dataPath.size() + 7, 79u);  // room for "abc.DAT" exactly
+  fs::create_directory(settings.dataPath);
 
   keys().ScriptText("abcd\r");  // 80 characters
   keys().Script(CharKey(' '));
   EXPECT_EQ(Save(true), SaveResult::kCancelled);
   EXPECT_TRUE(Saw("Invalid path or file name"));
-  EXPECT_EQ(dataFileName, "]");
+  EXPECT_EQ(dietLog.fileName, "]");
   keys().ScriptText("abc\r");
   EXPECT_EQ(Save(true), SaveResult::kSaved);
-  EXPECT_EQ(dataFileName, dataPath + "abc.DAT");
+  EXPECT_EQ(dietLog.fileName, settings.dataPath + "abc.DAT");
 
   // The same rule for a name to load.
   messages.clear();
@@ -371,7 +371,7 @@ TEST_F(DataFileTest, APathLongerThanSeventyNineCharactersIsRefusedNotCut) {
   keys().ScriptText("\r ");
   EXPECT_EQ(LoadDataFile(name, false), LoadResult::kRefused);
   EXPECT_TRUE(Saw("Invalid path or file name"));
-  EXPECT_EQ(dataFileName, dataPath + "abc.DAT");
+  EXPECT_EQ(dietLog.fileName, settings.dataPath + "abc.DAT");
   EXPECT_EQ(CountEntries(mealLists[0]), 1);
   EXPECT_EQ(calls.resets, 0);
 }
@@ -386,16 +386,16 @@ TEST_F(DataFileTest, AMissingFileIsCreatedOnlyWhenTheAnswerIsY) {
   EXPECT_TRUE(Saw("Load file:  fresh"));
   EXPECT_TRUE(Saw("Create file?  Y/N"));
   EXPECT_EQ(ListBytes(), log);
-  EXPECT_EQ(dataFileName, "fresh.DAT");  // the next save creates it
+  EXPECT_EQ(dietLog.fileName, "fresh.DAT");  // the next save creates it
   EXPECT_FALSE(fs::exists(dir.File("fresh.DAT")));
 
   keys().ScriptText("fresh\ry");
   LoadCommand();
   EXPECT_EQ(dir.Read("fresh.DAT"), "");
-  EXPECT_EQ(dataFileName, "fresh.DAT");
+  EXPECT_EQ(dietLog.fileName, "fresh.DAT");
   EXPECT_TRUE(ListBytes().empty());
   EXPECT_EQ(calls.resets, 1);
-  EXPECT_FALSE(dataModified);
+  EXPECT_FALSE(dietLog.modified);
   EXPECT_EQ(Text(1, 65, 79), "FRESH          ");
 }
 
@@ -415,7 +415,7 @@ TEST_F(DataFileTest, EachFailureOfALoadLeavesTheLog) {
   };
   for (const Case& c : cases) {
     messages.clear();
-    dataFileName = "]";
+    dietLog.fileName = "]";
     std::string name;
     keys().ScriptText(c.typed);
     EXPECT_EQ(LoadDataFile(name, false), c.result) << c.typed;
@@ -429,7 +429,7 @@ TEST_F(DataFileTest, EachFailureOfALoadLeavesTheLog) {
 
     keys().ScriptText(c.typed);
     LoadCommand();
-    EXPECT_EQ(dataFileName, c.fileName) << c.typed;
+    EXPECT_EQ(dietLog.fileName, c.fileName) << c.typed;
   }
 }
 
@@ -459,8 +459,8 @@ TEST_F(DataFileTest, ADamagedFileStopsTheLoadWithTheRecordsBeforeIt) {
   };
   for (const Case& c : cases) {
     MakeSmallLog();
-    dataModified = true;
-    dataFileName = "before.dat";
+    dietLog.modified = true;
+    dietLog.fileName = "before.dat";
     messages.clear();
     dir.Write("damaged.dat", c.bytes);
     std::string name = "damaged.dat";
@@ -472,7 +472,7 @@ TEST_F(DataFileTest, ADamagedFileStopsTheLoadWithTheRecordsBeforeIt) {
     EXPECT_EQ(CountEntries(mealLists[2]), 0) << c.what;
     EXPECT_EQ(CountEntries(dayList), c.daysKept) << c.what;
     EXPECT_TRUE(IsEmptyList(weekList)) << c.what;
-    EXPECT_FALSE(dataModified) << c.what;
+    EXPECT_FALSE(dietLog.modified) << c.what;
     // A part of the log must not be saved over the whole file.
     EXPECT_EQ(IsUntitled(), c.stops) << c.what;
     if (c.mealsKept > 0) {
@@ -487,7 +487,7 @@ TEST_F(DataFileTest, ADamagedFileStopsTheLoadWithTheRecordsBeforeIt) {
   keys().Script(CharKey(13));  // the only file of the list
   keys().Script(CharKey(' '));
   LoadCommand();
-  EXPECT_EQ(dataFileName, "]");
+  EXPECT_EQ(dietLog.fileName, "]");
   keys().Script(CharKey(27));
   EXPECT_EQ(Save(), SaveResult::kCancelled);
   EXPECT_EQ(dir.Read("damaged.dat").size(), 2 * kLogRecordSize);
@@ -509,11 +509,11 @@ TEST_F(DataFileTest, OutOfMemoryStopsTheLoadAndLeavesItUntitled) {
 
 TEST_F(DataFileTest, OnlyTheMealsOfTheLastSevenDaysAreKept) {
   // Written on 10 March: meals of that day, two, five and six days before.
-  dir.Write("week.dat", FileOf({kViewStateBytes, MealDated(today), MealDated(today - 2), MealDated(today - 5),
-                                MealDated(today - 6), kOldDayBytes, kWeekBytes}));
+  dir.Write("week.dat", FileOf({kViewStateBytes, MealDated(dietLog.today), MealDated(dietLog.today - 2), MealDated(dietLog.today - 5),
+                                MealDated(dietLog.today - 6), kOldDayBytes, kWeekBytes}));
   // Loaded on 11 March.
   ASSERT_TRUE(os::SetDate({2026, 3, 11}));
-  today = workingDate = TodayDayNumber();
+  dietLog.today = dietLog.workingDate = TodayDayNumber();
   std::string name = "week.dat";
   EXPECT_EQ(LoadDataFile(name, true), LoadResult::kDone);
   const int expected[kMealListCount] = {0, 1, 0, 1, 0, 0, 1};
@@ -532,14 +532,14 @@ TEST_F(DataFileTest, OnlyTheMealsOfTheLastSevenDaysAreKept) {
 
 TEST_F(DataFileTest, AnEmptyFileEmptiesTheLog) {
   MakeSmallLog();
-  viewMode = DAYS;
+  calls.showingMeals = false;  // DAYS is shown
   dir.Write("empty.dat", "");
   std::string name = "empty.dat";
   EXPECT_EQ(LoadDataFile(name, true), LoadResult::kDone);
   EXPECT_TRUE(ListBytes().empty());
   EXPECT_TRUE(calls.applied.empty());
   EXPECT_EQ(calls.redraws, 1);  // the current view, not MEALS, is drawn
-  EXPECT_EQ(dataFileName, "empty.dat");
+  EXPECT_EQ(dietLog.fileName, "empty.dat");
 }
 
 TEST_F(DataFileTest, AViewStateAfterMealLinesRedrawsTheView) {
@@ -553,9 +553,9 @@ TEST_F(DataFileTest, AViewStateAfterMealLinesRedrawsTheView) {
 TEST_F(DataFileTest, UnsavedMealsAreOfferedASaveBeforeALoad) {
   dir.Write("other.dat", FileOf({kEggBytes}));
   dir.Write("mine.dat", "");
-  dataFileName = "mine.dat";
+  dietLog.fileName = "mine.dat";
   MakeSmallLog();
-  dataModified = true;
+  dietLog.modified = true;
 
   // The save fails: the load does not go on and the log stays.
   fs::create_directories(dir.File("mine.bak/x"));
@@ -564,7 +564,7 @@ TEST_F(DataFileTest, UnsavedMealsAreOfferedASaveBeforeALoad) {
   EXPECT_TRUE(Saw("Save current data?  Y/N"));
   EXPECT_TRUE(Saw("Disk file error"));
   EXPECT_EQ(keys().ScriptLeft(), 0u);
-  EXPECT_TRUE(dataModified);
+  EXPECT_TRUE(dietLog.modified);
   EXPECT_EQ(CountEntries(mealLists[0]), 1);
   fs::remove_all(dir.File("mine.bak"));
 
@@ -574,28 +574,28 @@ TEST_F(DataFileTest, UnsavedMealsAreOfferedASaveBeforeALoad) {
   keys().ScriptText("\rn");
   DirectoryCommand();
   EXPECT_TRUE(Saw("Save current data?  Y/N"));
-  EXPECT_EQ(dataFileName, "other.dat");
+  EXPECT_EQ(dietLog.fileName, "other.dat");
   EXPECT_EQ(dir.Read("mine.dat"), "");
   EXPECT_EQ(CountEntries(mealLists[0]), 0);
   EXPECT_EQ(CountEntries(mealLists[2]), 1);
 }
 
 TEST_F(DataFileTest, DirectoryWithoutDataFilesSaysSo) {
-  dataFileName = "kept.dat";
+  dietLog.fileName = "kept.dat";
   keys().Script(CharKey(' '));
   DirectoryCommand();
   EXPECT_TRUE(Saw("There are no data files"));
-  EXPECT_EQ(dataFileName, "kept.dat");
+  EXPECT_EQ(dietLog.fileName, "kept.dat");
   EXPECT_EQ(calls.resets, 0);
 }
 
 TEST_F(DataFileTest, QuitQuestionSavesOnAnyKeyButN) {
   MakeSmallLog();
-  dataFileName = "quit.dat";
+  dietLog.fileName = "quit.dat";
   EXPECT_TRUE(QuitQuestion());  // nothing to save, nothing asked
   EXPECT_TRUE(messages.empty());
 
-  dataModified = true;
+  dietLog.modified = true;
   keys().Script(CharKey('n'));
   EXPECT_TRUE(QuitQuestion());
   EXPECT_TRUE(Saw("Save this file?  Y/N"));
@@ -604,11 +604,11 @@ TEST_F(DataFileTest, QuitQuestionSavesOnAnyKeyButN) {
   keys().Script(CharKey(27));
   EXPECT_TRUE(QuitQuestion());
   EXPECT_EQ(dir.Read("quit.dat").size(), 6 * kLogRecordSize);
-  EXPECT_FALSE(dataModified);
+  EXPECT_FALSE(dietLog.modified);
   EXPECT_FALSE(messageBox.IsOpen());
 
   // A failed save must not let the program end.
-  dataModified = true;
+  dietLog.modified = true;
   fs::create_directories(dir.File("quit.bak/x"));
   keys().ScriptText("y ");
   EXPECT_FALSE(QuitQuestion());

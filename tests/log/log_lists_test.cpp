@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"
@@ -19,9 +20,9 @@ class LogListsTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    today = kToday;
-    workingDate = kToday;
+    settings.colors = Palette{};
+    dietLog.today = kToday;
+    dietLog.workingDate = kToday;
     startBytes_ = memory::BytesInUse();
   }
   void TearDown() override {
@@ -29,8 +30,8 @@ class LogListsTest : public HeadlessScreenTest {
     ClearDayList();
     ClearWeekList();
     EXPECT_EQ(memory::BytesInUse(), startBytes_);
-    today = 0;
-    workingDate = 0;
+    dietLog.today = 0;
+    dietLog.workingDate = 0;
     HeadlessScreenTest::TearDown();
   }
 
@@ -179,10 +180,10 @@ TEST_F(LogListsTest, FindDayEntryLooksFromTheLatestBack) {
   InsertDayEntry(Totals(kDayEntry, kToday - 1, "first"));
   InsertDayEntry(Totals(kDayEntry, kToday - 1, "second"));  // goes before "first"
   EXPECT_EQ(FindDayEntry(), nullptr);
-  workingDate = kToday - 1;
+  dietLog.workingDate = kToday - 1;
   ASSERT_NE(FindDayEntry(), nullptr);
   EXPECT_EQ(FindDayEntry()->totals.dateText.View(), "first");
-  workingDate = kToday - 2;
+  dietLog.workingDate = kToday - 2;
   ASSERT_NE(FindDayEntry(), nullptr);
   EXPECT_EQ(FindDayEntry()->totals.dateText.View(), "older");
 }

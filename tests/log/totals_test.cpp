@@ -4,7 +4,8 @@
 
 #include "core/format.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "support/headless_screen.h"
 
@@ -14,8 +15,8 @@ class TotalsTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    today = workingDate = DayNumberOfDate(2026, 12, 30);
+    settings.colors = Palette{};
+    dietLog.today = dietLog.workingDate = DayNumberOfDate(2026, 12, 30);
   }
   void TearDown() override {
     ClearMealLists();
@@ -29,7 +30,7 @@ class TotalsTest : public HeadlessScreenTest {
     meal->meal.fat = Real6(fat);
     meal->meal.sodium = sodium;
     meal->meal.cholesterol = cholesterol;
-    meal->meal.date = workingDate;
+    meal->meal.date = dietLog.workingDate;
     meal->meal.portions = Real6(1);
     EXPECT_TRUE(LinkMealEntry(meal));
     return meal;
@@ -38,8 +39,8 @@ class TotalsTest : public HeadlessScreenTest {
                         double weight, bool notAvailable = false) {
     LogRecord* day = NewLogRecord();
     day->kind = kDayEntry;
-    day->totals.date = today - daysBack;
-    day->totals.dateText.Assign(DayNumberToText(today - daysBack));
+    day->totals.date = dietLog.today - daysBack;
+    day->totals.dateText.Assign(DayNumberToText(dietLog.today - daysBack));
     day->totals.calories = calories;
     day->totals.fat = Real6(fat);
     day->totals.sodium = sodium;
@@ -58,7 +59,7 @@ TEST_F(TotalsTest, TotalsLineOfADay) {
   ShowTotalsLine();
   EXPECT_EQ(Row(25),
             "   Total:                         1,850     62    30.2 %  2,300     250         ");
-  EXPECT_EQ(Attr(1, 25), colorBackground);
+  EXPECT_EQ(Attr(1, 25), settings.colors.background);
 
   Meal(10, 0, 5, kNotAvailable);  // no cholesterol value: a star, nothing added
   ComputeDayTotals(mealLists[0]);
@@ -138,7 +139,7 @@ TEST_F(TotalsTest, WeekEntries) {
     EXPECT_EQ(week->totals.calories, c.expectedCalories) << c.what;
     EXPECT_EQ(week->totals.sodium, c.expectedSodium) << c.what;
     EXPECT_EQ(week->totals.dayCount, c.days) << c.what;
-    EXPECT_EQ(week->totals.date, today) << c.what;
+    EXPECT_EQ(week->totals.date, dietLog.today) << c.what;
     EXPECT_EQ(week->totals.notAvailable, 1) << c.what;
     EXPECT_EQ(week->totals.fat, Real6(10)) << c.what;
     EXPECT_EQ(week->totals.weight, c.days > 1 ? Real6(80.0) : Real6()) << c.what;

@@ -8,7 +8,8 @@
 #include "core/console.h"
 #include "core/format.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"
@@ -120,7 +121,7 @@ class WorkingDateTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
+    settings.colors = Palette{};
     savedDate_ = os::GetDate();
     currentAttr = 0x07;
     SetTextWindow(1, 1, 80, 25);
@@ -136,8 +137,8 @@ class WorkingDateTest : public HeadlessScreenTest {
   // The program started on the day given.
   static void StartOn(int year, int month, int day) {
     ASSERT_TRUE(os::SetDate({year, month, day}));
-    today = TodayDayNumber();
-    workingDate = today;
+    dietLog.today = TodayDayNumber();
+    dietLog.workingDate = dietLog.today;
   }
 
   // Remembers each text the message box showed while waiting for a key.
@@ -165,7 +166,7 @@ TEST_F(WorkingDateTest, EveryOutcomeOfTheQuestion) {
     bool outOfRange;
   };
   StartOn(1991, 6, 8);
-  const DayNumber june8 = today;
+  const DayNumber june8 = dietLog.today;
   const std::vector<Case> cases = {
       {"six days before", {"6-02-91"}, DayNumberOfDate(1991, 6, 2), false},
       {"the day before, without a year", {"6-7"}, DayNumberOfDate(1991, 6, 7), false},
@@ -183,7 +184,7 @@ TEST_F(WorkingDateTest, EveryOutcomeOfTheQuestion) {
       {"not a date, then a date", {"6/2/91", "junk", "6-3-91"}, DayNumberOfDate(1991, 6, 3), false},
   };
   for (const auto& c : cases) {
-    workingDate = DayNumberOfDate(1991, 6, 5);
+    dietLog.workingDate = DayNumberOfDate(1991, 6, 5);
     for (const char* answer : c.answers) {
       keys().ScriptText(answer);
       keys().Script(CharKey(13));
@@ -197,7 +198,7 @@ TEST_F(WorkingDateTest, EveryOutcomeOfTheQuestion) {
     EXPECT_FALSE(messageBox.IsOpen()) << c.what;
     EXPECT_FALSE(console::CursorVisible()) << c.what;
     EXPECT_EQ(Text(5, 65, 72), DayNumberToText(result)) << c.what;
-    EXPECT_EQ(workingDate, DayNumberOfDate(1991, 6, 5)) << c.what << ": the caller stores the result";
+    EXPECT_EQ(dietLog.workingDate, DayNumberOfDate(1991, 6, 5)) << c.what << ": the caller stores the result";
   }
 }
 
@@ -206,7 +207,7 @@ TEST_F(WorkingDateTest, EscGivesTodayAndShowsIt) {
   ShowWorkingDate(DayNumberOfDate(1991, 6, 4));
   keys().ScriptText("6-0");
   keys().Script(CharKey(27));
-  EXPECT_EQ(EnterWorkingDate(), today);
+  EXPECT_EQ(EnterWorkingDate(), dietLog.today);
   EXPECT_EQ(keys().ScriptLeft(), 0u);
   EXPECT_FALSE(messageBox.IsOpen());
   EXPECT_FALSE(console::CursorVisible());
@@ -215,7 +216,7 @@ TEST_F(WorkingDateTest, EscGivesTodayAndShowsIt) {
 
 TEST_F(WorkingDateTest, TheRangeStaysWithTodayAfterMidnight) {
   StartOn(1991, 6, 8);
-  const DayNumber june8 = today;
+  const DayNumber june8 = dietLog.today;
   ASSERT_TRUE(os::SetDate({1991, 6, 9}));  // the clock passes midnight
   struct Case {
     const char* typed;
@@ -235,7 +236,7 @@ TEST_F(WorkingDateTest, TheRangeStaysWithTodayAfterMidnight) {
     EXPECT_EQ(EnterWorkingDate(), c.result) << c.typed;
     EXPECT_EQ(Showed("Date is out of range"), c.outOfRange) << c.typed;
   }
-  EXPECT_EQ(today, june8);
+  EXPECT_EQ(dietLog.today, june8);
   const os::Date clock = os::GetDate();
   EXPECT_EQ(clock.day, 9) << "the question leaves the clock alone";
 }
@@ -288,15 +289,15 @@ TEST_F(WorkingDateTest, TheQuestionOnTheScreen) {
     }
     if (blocks == 10) {
       EXPECT_EQ(Text(19, 10, 78), "│ Enter date:  6-02-91" + std::string(46, ' ') + "│");
-      for (int column = 10; column <= 78; ++column) EXPECT_EQ(Attr(column, 19), colorMessages) << column;
-      EXPECT_EQ(Attr(10, 17), colorMessages);
-      EXPECT_EQ(Attr(78, 21), colorMessages);
+      for (int column = 10; column <= 78; ++column) EXPECT_EQ(Attr(column, 19), settings.colors.messages) << column;
+      EXPECT_EQ(Attr(10, 17), settings.colors.messages);
+      EXPECT_EQ(Attr(78, 21), settings.colors.messages);
     }
   });
   EXPECT_EQ(EnterWorkingDate(), DayNumberOfDate(1991, 6, 2));
   EXPECT_EQ(blocks, 10);
   // Everything but the title box's date is as it was.
-  const ScreenImage expected = WithTitleDate(before, " 6-02-91", colorTitles);
+  const ScreenImage expected = WithTitleDate(before, " 6-02-91", settings.colors.titles);
   EXPECT_EQ(Screen(), expected);
   EXPECT_EQ(currentAttr, 0x07);
 }
@@ -313,7 +314,7 @@ TEST_F(WorkingDateTest, OutOfRangeShowsItsMessageInTheSameBox) {
     EXPECT_EQ(Text(19, 10, 78), "│ Date is out of range" + std::string(46, ' ') + "│");
     EXPECT_EQ(Text(17, 10, 11), "┌─");
   });
-  EXPECT_EQ(EnterWorkingDate(), today);
+  EXPECT_EQ(EnterWorkingDate(), dietLog.today);
   EXPECT_TRUE(seen);
 }
 
@@ -325,20 +326,20 @@ TEST_F(WorkingDateTest, AZoomedViewKeepsTheTitleBoxUntouched) {
   keys().ScriptText("6-4");
   keys().Script(CharKey(13));
   EXPECT_EQ(EnterWorkingDate(), DayNumberOfDate(1991, 6, 4));
-  workingDate = DayNumberOfDate(1991, 6, 4);
+  dietLog.workingDate = DayNumberOfDate(1991, 6, 4);
   ResetWorkingDate();
-  EXPECT_EQ(workingDate, today);
+  EXPECT_EQ(dietLog.workingDate, dietLog.today);
   EXPECT_EQ(Text(5, 65, 72), under);
 
   zoomed = false;
-  workingDate = DayNumberOfDate(1991, 6, 4);
+  dietLog.workingDate = DayNumberOfDate(1991, 6, 4);
   ResetWorkingDate();
-  EXPECT_EQ(workingDate, today);
+  EXPECT_EQ(dietLog.workingDate, dietLog.today);
   EXPECT_EQ(Text(5, 65, 72), " 6-08-91");
 }
 
 TEST_F(WorkingDateTest, ShowWorkingDateWritesInTheTitleColour) {
-  colorTitles = 0x1E;
+  settings.colors.titles = 0x1E;
   currentAttr = 0x30;
   const ScreenImage expected = WithTitleDate(Screen(), "12-30-26", 0x1E);
   ShowWorkingDate(DayNumberOfDate(2026, 12, 30));
@@ -373,8 +374,8 @@ TEST_F(WorkingDateTest, AClockBefore1989AsksUntilADateParses) {
   EXPECT_EQ(clock.year, 2026);
   EXPECT_EQ(clock.month, 6);
   EXPECT_EQ(clock.day, 2);
-  EXPECT_EQ(today, DayNumberOfDate(2026, 6, 2));
-  EXPECT_EQ(workingDate, today);
+  EXPECT_EQ(dietLog.today, DayNumberOfDate(2026, 6, 2));
+  EXPECT_EQ(dietLog.workingDate, dietLog.today);
 }
 
 TEST_F(WorkingDateTest, AnImpossibleStartupDateLeavesTheClockIn1980) {
@@ -384,20 +385,20 @@ TEST_F(WorkingDateTest, AnImpossibleStartupDateLeavesTheClockIn1980) {
   CheckStartupDate();
   EXPECT_EQ(keys().ScriptLeft(), 0u);
   EXPECT_EQ(os::GetDate().year, 1980);
-  EXPECT_EQ(today, DayNumberOfDate(1980, 1, 1));
-  EXPECT_EQ(workingDate, today);
+  EXPECT_EQ(dietLog.today, DayNumberOfDate(1980, 1, 1));
+  EXPECT_EQ(dietLog.workingDate, dietLog.today);
 }
 
 TEST_F(WorkingDateTest, AClockFrom1989OnAsksNothing) {
   ASSERT_TRUE(os::SetDate({1989, 1, 1}));
-  workingDate = 5;
+  dietLog.workingDate = 5;
   const ScreenImage before = Screen();
   keys().Script(CharKey('6'));
   CheckStartupDate();
   EXPECT_EQ(keys().ScriptLeft(), 1u);
   EXPECT_EQ(Screen(), before);
-  EXPECT_EQ(today, DayNumberOfDate(1989, 1, 1));
-  EXPECT_EQ(workingDate, today);
+  EXPECT_EQ(dietLog.today, DayNumberOfDate(1989, 1, 1));
+  EXPECT_EQ(dietLog.workingDate, dietLog.today);
 }
 
 }  // namespace

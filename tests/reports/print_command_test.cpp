@@ -99,8 +99,8 @@ TEST_F(ReportTest, WhichKeysOfThePrintMenuPrint) {
 TEST_F(ReportTest, WithoutSavedOptionsTheReportIsAllOnThePrinter) {
   AddSampleLog();
   InstallSpooler();
-  printSelection = 0;  // changed and not saved: does not count
-  printDestination = 0;
+  settings.printSelection = 0;  // changed and not saved: does not count
+  settings.printDestination = 0;
   RecordMessages();
   keys().Script(CharKey('p'));
   PrintCommand();
@@ -109,7 +109,7 @@ TEST_F(ReportTest, WithoutSavedOptionsTheReportIsAllOnThePrinter) {
   EXPECT_EQ(lines[5], "    " + kTitle);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "    Daily averages:  "), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "    Weekly averages:  "), lines.end());
-  EXPECT_EQ(printSelection, 3);
+  EXPECT_EQ(settings.printSelection, 3);
   EXPECT_EQ(Messages(), Strings{});
   EXPECT_FALSE(messageBox.IsOpen());
 }
@@ -140,14 +140,14 @@ TEST_F(ReportTest, OptionsChangeUnderTheBarAndLastOnlyUntilTheCommandEnds) {
                                  "Meals", "Meals", "Days "}));
   EXPECT_EQ(destinations, (Strings{"Printer", "Printer", "Printer", "Printer", "Printer", "Printer", "Printer",
                                    "File   ", "Printer", "File   ", "File   ", "File   "}));
-  EXPECT_EQ(printSelection, 1);
-  EXPECT_EQ(printDestination, 0);
+  EXPECT_EQ(settings.printSelection, 1);
+  EXPECT_EQ(settings.printDestination, 0);
   // The next print command starts from the saved options again.
   keys().OnBlock(nullptr);
   keys().Script(CharKey(kEsc));
   PrintCommand();
-  EXPECT_EQ(printSelection, 0);
-  EXPECT_EQ(printDestination, 1);
+  EXPECT_EQ(settings.printSelection, 0);
+  EXPECT_EQ(settings.printDestination, 1);
   EXPECT_FALSE(fs::exists(dir_.File("zelvora.cfg")));
 }
 
@@ -175,11 +175,11 @@ TEST_F(ReportTest, ChangedOptionsPrintAndSaveOptionsKeepsThem) {
   EXPECT_EQ(lines[2], "Daily averages:  ");
   EXPECT_FALSE(messageBox.IsOpen());
   // The saved options come back with the next command.
-  printSelection = 3;
+  settings.printSelection = 3;
   keys().Script(CharKey(kEsc));
   PrintCommand();
-  EXPECT_EQ(printSelection, 1);
-  EXPECT_EQ(printDestination, 0);
+  EXPECT_EQ(settings.printSelection, 1);
+  EXPECT_EQ(settings.printDestination, 0);
 }
 
 TEST_F(ReportTest, TheReportFileIsTheTypedNameCutTo8WithPrn) {
@@ -285,7 +285,7 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenWholeLeavesTheOldFileAndSaysSo) {
   keys().Script(CharKey(kEnter));
   {
     const testing_support::FileSizeLimit limit(200);  // the disk fills up
-    printSelection = 3;
+    settings.printSelection = 3;
     PrintToFile("diet.PRN");
   }
   EXPECT_EQ(Messages(), (Strings{"File DIET.PRN exists. Overwrite?  Y/N", "Can't create file"}));
@@ -310,7 +310,7 @@ TEST_F(ReportTest, EscStopsTheReportWithinOneLine) {
 
 TEST_F(ReportTest, AfterEscOnlyTheClosingFormFeedGoesOut) {
   InstallSpooler();
-  printSelection = 0;
+  settings.printSelection = 0;
   for (int i = 0; i < 48; ++i) AddMeal("Food", 1, 100, 1, 10, 5);
   // Esc comes with the line that fills page 1, so the page break after it
   // falls on a cancelled report.

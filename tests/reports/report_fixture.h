@@ -12,7 +12,8 @@
 #include "core/daynumber.h"
 #include "core/format.h"
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "reports/printing.h"
@@ -26,12 +27,12 @@ class ReportTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    monoDisplay = false;
-    today = workingDate = DayNumberOfDate(2026, 6, 8);
-    dataFileName = "/home/user/diets/june.dat";
-    printSelection = 3;
-    printDestination = 1;
+    settings.colors = Palette{};
+    settings.monoDisplay = false;
+    dietLog.today = dietLog.workingDate = DayNumberOfDate(2026, 6, 8);
+    dietLog.fileName = "/home/user/diets/june.dat";
+    settings.printSelection = 3;
+    settings.printDestination = 1;
     configRecord = {};
     // A wait for a key that no test expects shows up as a failure.
     keys().OnScriptEnd([this] {
@@ -48,7 +49,7 @@ class ReportTest : public HeadlessScreenTest {
     CloseMessage();
     os::SetPrinterSpooler("");
     SetPrinterStatusSource(nullptr);
-    dataFileName = "]";
+    dietLog.fileName = "]";
     configRecord = {};
     HeadlessScreenTest::TearDown();
   }
@@ -64,7 +65,7 @@ class ReportTest : public HeadlessScreenTest {
     meal->meal.fat = Real6(fat);
     meal->meal.sodium = sodium;
     meal->meal.cholesterol = cholesterol;
-    meal->meal.date = today - daysBack;
+    meal->meal.date = dietLog.today - daysBack;
     ASSERT_TRUE(LinkMealEntry(meal));
   }
   static void AddDay(int daysBack, const std::string& weekday, uint16_t calories, double fat, double percent,
@@ -72,8 +73,8 @@ class ReportTest : public HeadlessScreenTest {
     LogRecord* day = NewLogRecord();
     ASSERT_NE(day, nullptr);
     day->kind = kDayEntry;
-    day->totals.date = today - daysBack;
-    day->totals.dateText.Assign(DayNumberToText(today - daysBack));
+    day->totals.date = dietLog.today - daysBack;
+    day->totals.dateText.Assign(DayNumberToText(dietLog.today - daysBack));
     day->totals.weekdayLabel.Assign(weekday);
     day->totals.calories = calories;
     day->totals.fat = Real6(fat);
@@ -89,8 +90,8 @@ class ReportTest : public HeadlessScreenTest {
     LogRecord* week = NewLogRecord();
     ASSERT_NE(week, nullptr);
     week->kind = kWeekEntry;
-    week->totals.date = today - daysBack;
-    week->totals.dateText.Assign(DayNumberToText(today - daysBack));
+    week->totals.date = dietLog.today - daysBack;
+    week->totals.dateText.Assign(DayNumberToText(dietLog.today - daysBack));
     week->totals.dayCount = days;
     week->totals.calories = calories;
     week->totals.fat = Real6(fat);
@@ -128,7 +129,7 @@ class ReportTest : public HeadlessScreenTest {
   // A new report file each time (no question about an old one).
   std::string ReportFile(uint8_t selection, const std::string& name = "report.PRN") {
     std::filesystem::remove(dir_.File(name));
-    printSelection = selection;
+    settings.printSelection = selection;
     PrintToFile(name);
     return dir_.Read(name);
   }

@@ -117,7 +117,7 @@ TEST_F(ReportTest, AllReportStartsANewPageWhenTheDaysWouldNotFit) {
 
 TEST_F(ReportTest, PrintedMealsGetAMarginPagesOf55LinesAndAClosingFormFeed) {
   InstallSpooler();
-  printSelection = 0;
+  settings.printSelection = 0;
   for (int i = 1; i <= 48; ++i) AddMeal("Food " + std::string(i < 10 ? "0" : "") + std::to_string(i), 1, 100, 1, 10, 5);
   PrintToPrinter();
   const Strings lines = Lines(Printed());
@@ -149,7 +149,7 @@ TEST_F(ReportTest, TitleNamesTheDataFileWithoutItsDirectory) {
       {"/data/a-very-long-name.dat", "A-VERY-LONG-NAM 6-08-26"},
   };
   for (const auto& c : cases) {
-    dataFileName = c.dataFile;
+    dietLog.fileName = c.dataFile;
     keys().Script(console::CharKey(13));  // "No meals"
     EXPECT_EQ(Lines(ReportFile(0))[0], c.title);
   }

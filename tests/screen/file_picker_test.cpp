@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/os.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"
 #include "support/temp_dir.h"
@@ -19,12 +19,12 @@ class FilePickerTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    startDirectory = os::CurrentDirectory();
-    dataPath = dir.Path() + "/";
+    settings.colors = Palette{};
+    settings.startDirectory = os::CurrentDirectory();
+    settings.dataPath = dir.Path() + "/";
   }
   void TearDown() override {
-    dataPath.clear();
+    settings.dataPath.clear();
     HeadlessScreenTest::TearDown();
   }
   void MakeFiles(int n) {
@@ -57,17 +57,17 @@ TEST_F(FilePickerTest, ThirtyFilesScrollOneNameAtATime) {
       EXPECT_EQ(Text(6, 6, 24), " day01.dat         ");
       EXPECT_EQ(Text(16, 6, 24), " day11.dat         ");
       EXPECT_EQ(Text(17, 6, 24), "═══════════════════");
-      EXPECT_EQ(Attr(6, 7), colorMenuHighlight);
-      EXPECT_EQ(Attr(6, 6), colorMenus);
-      EXPECT_EQ(Attr(3, 6), colorShadows);  // shadow two columns to the left
+      EXPECT_EQ(Attr(6, 7), settings.colors.menuHighlight);
+      EXPECT_EQ(Attr(6, 6), settings.colors.menus);
+      EXPECT_EQ(Attr(3, 6), settings.colors.shadows);  // shadow two columns to the left
       frameBottom = Text(17, 5, 25);
     }
     if (keys().ScriptLeft() == 0) {
       // Twelve downs from line 1: two names have scrolled off the top.
       EXPECT_EQ(Text(6, 7, 15), "day03.dat");
       EXPECT_EQ(Text(16, 7, 15), "day13.dat");
-      EXPECT_EQ(Attr(6, 16), colorMenuHighlight);
-      EXPECT_EQ(Attr(6, 15), colorMenus);
+      EXPECT_EQ(Attr(6, 16), settings.colors.menuHighlight);
+      EXPECT_EQ(Attr(6, 15), settings.colors.menus);
       EXPECT_EQ(Text(17, 5, 25), frameBottom);
       EXPECT_EQ(Text(5, 5, 25), "╔═══════════════════╗");
       keys().Script(CharKey(13));
@@ -77,7 +77,7 @@ TEST_F(FilePickerTest, ThirtyFilesScrollOneNameAtATime) {
   EXPECT_TRUE(chosen);
   EXPECT_EQ(Screen(), before);
   EXPECT_FALSE(console::CursorVisible());  // scrolling showed it; the picker's end hides it
-  EXPECT_EQ(os::CurrentDirectory(), startDirectory);
+  EXPECT_EQ(os::CurrentDirectory(), settings.startDirectory);
 }
 
 TEST_F(FilePickerTest, UpAtTheTopAndScrollingBack) {
@@ -89,7 +89,7 @@ TEST_F(FilePickerTest, UpAtTheTopAndScrollingBack) {
     if (keys().ScriptLeft() == 0) {
       EXPECT_EQ(Text(6, 7, 15), "day01.dat");
       EXPECT_EQ(Text(16, 7, 15), "day11.dat");
-      EXPECT_EQ(Attr(6, 6), colorMenuHighlight);
+      EXPECT_EQ(Attr(6, 6), settings.colors.menuHighlight);
       keys().Script(CharKey(13));
     }
   });

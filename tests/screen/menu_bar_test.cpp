@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/commands.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"
@@ -20,8 +20,7 @@ class MenuBarTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    workingDate = DayNumberOfDate(2026, 12, 30);
+    settings.colors = Palette{};
     ran.clear();
     for (int c = 0; c < static_cast<int>(Command::Count); ++c) {
       SetCommandHandler(static_cast<Command>(c), [] {});
@@ -38,7 +37,7 @@ class MenuBarTest : public HeadlessScreenTest {
     SetCommandHandler(Command::ChangeColors, [] { ran.push_back(Command::ChangeColors); });
     SetCommandHandler(Command::EditDatabase, [] { ran.push_back(Command::EditDatabase); });
     SetCommandHandler(Command::LeaveProgram, [] { ran.push_back(Command::LeaveProgram); });
-    ComposeUpperScreen();
+    ComposeUpperScreen(DayNumberOfDate(2026, 12, 30));
     ShowComposed();
   }
   void TearDown() override {
@@ -52,8 +51,8 @@ class MenuBarTest : public HeadlessScreenTest {
 
 TEST_F(MenuBarTest, BarLayoutAndColours) {
   EXPECT_EQ(Row(1), "   F10-Menu    Screen         File        Tools                                 ");
-  for (int column : {1, 6, 16, 31, 43}) EXPECT_EQ(Attr(column, 1), colorHotLetter) << column;
-  for (int column : {7, 17, 21, 32, 44, 47, 64, 80}) EXPECT_EQ(Attr(column, 1), colorMenus) << column;
+  for (int column : {1, 6, 16, 31, 43}) EXPECT_EQ(Attr(column, 1), settings.colors.hotLetter) << column;
+  for (int column : {7, 17, 21, 32, 44, 47, 64, 80}) EXPECT_EQ(Attr(column, 1), settings.colors.menus) << column;
   EXPECT_EQ(Text(5, 65, 72), "12-30-26");
 }
 
@@ -109,13 +108,13 @@ TEST_F(MenuBarTest, PullDownPictures) {
     if (keys().ScriptLeft() != 0) return;
     if (rows.empty()) {
       for (int row = 2; row <= 10; ++row) rows.push_back(Text(row, 30, 49));
-      EXPECT_EQ(Attr(31, 1), colorMenuHighlight);
-      EXPECT_EQ(Attr(34, 1), colorMenuHighlight);
-      EXPECT_EQ(Attr(31, 3), colorMenuHighlight);  // item 1 highlighted
-      EXPECT_EQ(Attr(48, 3), colorMenuHighlight);
-      EXPECT_EQ(Attr(31, 4), colorHotLetter);
-      EXPECT_EQ(Attr(36, 5), colorHotLetter);  // the "a" of Save as
-      EXPECT_EQ(Attr(32, 4), colorMenus);
+      EXPECT_EQ(Attr(31, 1), settings.colors.menuHighlight);
+      EXPECT_EQ(Attr(34, 1), settings.colors.menuHighlight);
+      EXPECT_EQ(Attr(31, 3), settings.colors.menuHighlight);  // item 1 highlighted
+      EXPECT_EQ(Attr(48, 3), settings.colors.menuHighlight);
+      EXPECT_EQ(Attr(31, 4), settings.colors.hotLetter);
+      EXPECT_EQ(Attr(36, 5), settings.colors.hotLetter);  // the "a" of Save as
+      EXPECT_EQ(Attr(32, 4), settings.colors.menus);
     }
     keys().Script(CharKey(27));
   });
@@ -126,7 +125,7 @@ TEST_F(MenuBarTest, PullDownPictures) {
       "└──────────────────┘",
   };
   EXPECT_EQ(rows, expected);
-  EXPECT_EQ(Attr(31, 1), colorHotLetter);  // the bar's colours come back
+  EXPECT_EQ(Attr(31, 1), settings.colors.hotLetter);  // the bar's colours come back
 }
 
 TEST_F(MenuBarTest, ScreenAndToolsItems) {
@@ -139,8 +138,8 @@ TEST_F(MenuBarTest, ScreenAndToolsItems) {
       keys().Script(ExtKey(75));  // Left from Screen wraps to Tools
     } else if (toolsRows.empty()) {
       for (int row = 2; row <= 9; ++row) toolsRows.push_back(Text(row, 43, 65));
-      EXPECT_EQ(Attr(51, 6), colorHotLetter);
-      EXPECT_EQ(Attr(53, 7), colorHotLetter);
+      EXPECT_EQ(Attr(51, 6), settings.colors.hotLetter);
+      EXPECT_EQ(Attr(53, 7), settings.colors.hotLetter);
       keys().Script(CharKey(27));
     }
   });

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"
 
@@ -15,7 +15,7 @@ class MenuTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
+    settings.colors = Palette{};
   }
   int RunWith(const std::vector<console::KeyEvent>& script) {
     for (const auto& key : script) keys().Script(key);
@@ -56,10 +56,10 @@ TEST_F(MenuTest, HighlightMovesTheBar) {
   keys().Script(ExtKey(80));
   keys().OnBlock([&] {
     if (keys().ScriptLeft() == 0) {
-      EXPECT_EQ(Attr(31, 7), colorMenuHighlight);
-      EXPECT_EQ(Attr(45, 7), colorMenuHighlight);
+      EXPECT_EQ(Attr(31, 7), settings.colors.menuHighlight);
+      EXPECT_EQ(Attr(45, 7), settings.colors.menuHighlight);
       EXPECT_EQ(Attr(46, 7), 0x07);
-      EXPECT_EQ(Attr(31, 6), colorMenus);
+      EXPECT_EQ(Attr(31, 6), settings.colors.menus);
       keys().Script(CharKey(27));
     }
   });

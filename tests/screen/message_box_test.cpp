@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"
 
@@ -12,7 +12,7 @@ class MessageBoxTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
+    settings.colors = Palette{};
   }
 };
 
@@ -22,8 +22,8 @@ TEST_F(MessageBoxTest, DrawsTheFrameAndCutsLongTexts) {
   EXPECT_EQ(Text(18, 10, 78), "│" + std::string(67, ' ') + "│");
   EXPECT_EQ(Text(19, 10, 78), "│ " + std::string(60, 'a') + "bcdefg│");
   EXPECT_EQ(Text(21, 10, 11), "└─");
-  EXPECT_EQ(Attr(10, 17), colorMessages);
-  EXPECT_EQ(Attr(78, 21), colorMessages);
+  EXPECT_EQ(Attr(10, 17), settings.colors.messages);
+  EXPECT_EQ(Attr(78, 21), settings.colors.messages);
   EXPECT_EQ(Attr(9, 17), 0x07);  // no shadow
   CloseMessage();
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/headless_backend.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -51,8 +51,8 @@ class ColorDialogTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    SetDefaultColors();
-    monoDisplay = false;
+    settings.colors = Palette{};
+    settings.monoDisplay = false;
     configRecord = {};
     zoomedForTest = false;
     SetColorDialogZoomQuery([] { return zoomedForTest; });
@@ -61,8 +61,8 @@ class ColorDialogTest : public HeadlessScreenTest {
   }
   void TearDown() override {
     SetColorDialogZoomQuery(nullptr);
-    SetDefaultColors();
-    monoDisplay = false;
+    settings.colors = Palette{};
+    settings.monoDisplay = false;
     configRecord = {};
     HeadlessScreenTest::TearDown();
   }
@@ -92,7 +92,7 @@ TEST_F(ColorDialogTest, EscAtOnceAsksNothingAndChangesNothing) {
   const ScreenImage before = Screen();
   Run({kEsc});
   EXPECT_EQ(Screen(), before);
-  EXPECT_EQ(colorBackground, 0x17);
+  EXPECT_EQ(settings.colors.background, 0x17);
   EXPECT_FALSE(ConfigWritten());
 }
 
@@ -189,12 +189,12 @@ TEST_F(ColorDialogTest, GridMovesStopAtTheEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    colorBackground = c.start;
+    settings.colors.background = c.start;
     screens_.clear();
     keys().Script(CharKey('b'));
     for (const KeyEvent& key : c.moves) keys().Script(key);
     Run({kEnter, kEsc, kEsc, CharKey('N')});
-    EXPECT_EQ(colorBackground, c.chosen);
+    EXPECT_EQ(settings.colors.background, c.chosen);
     // The cursor stands on the chosen cell, the old cell has its diamond back.
     const ScreenImage& last = AtKey(c.moves.size() + 1);
     const int f = c.chosen & 0x0F, b = c.chosen >> 4;
@@ -208,16 +208,16 @@ TEST_F(ColorDialogTest, GridMovesStopAtTheEdges) {
 }
 
 TEST_F(ColorDialogTest, EnterOnBlackOnBlackLeavesTheItemUnchanged) {
-  colorBackground = 0x10;
+  settings.colors.background = 0x10;
   const ScreenImage before = Screen();
   Run({CharKey('b'), kUp, kEnter, kEsc});  // no question: nothing changed
-  EXPECT_EQ(colorBackground, 0x10);
+  EXPECT_EQ(settings.colors.background, 0x10);
   EXPECT_EQ(Screen(), before);
   EXPECT_FALSE(ConfigWritten());
 }
 
 TEST_F(ColorDialogTest, ABlinkingColourShowsNoCursorUntilTheFirstMove) {
-  colorBackground = 0x97;  // background 9: below the grid
+  settings.colors.background = 0x97;  // background 9: below the grid
   const ScreenImage before = Screen();
   Run({CharKey('b'), kLeft, kEnter, kEsc, kEsc, CharKey('N')});
   const ScreenImage& opened = AtKey(1);
@@ -228,7 +228,7 @@ TEST_F(ColorDialogTest, ABlinkingColourShowsNoCursorUntilTheFirstMove) {
     }
   for (int row = 9; row <= 16; ++row) EXPECT_EQ(TextOf(opened, row, 60, 75).find("◘"), std::string::npos) << row;
   EXPECT_EQ(TextOf(AtKey(2), 16, 66, 66), "◘");
-  EXPECT_EQ(colorBackground, 0x76);
+  EXPECT_EQ(settings.colors.background, 0x76);
 }
 
 // Each preview recolours its part of the main screen; when the dialog ends
@@ -263,15 +263,15 @@ TEST_F(ColorDialogTest, PreviewRecoloursTheMainScreen) {
                                           {{31, 31, 1, 1}, false},
                                           {{43, 43, 1, 1}, false}};
   const std::vector<Case> cases = {
-      {"background", 'b', false, kLeft, &colorBackground, 0x16, background},
-      {"background, zoomed", 'b', true, kLeft, &colorBackground, 0x16, zoomedBackground},
-      {"shadows", 's', false, kDown, &colorShadows, 0x16, {{{60, 61, 4, 6}, false}, {{60, 76, 7, 7}, false}}},
-      {"shadows, zoomed: no title box", 's', true, kDown, &colorShadows, 0x16, {}},
+      {"background", 'b', false, kLeft, &settings.colors.background, 0x16, background},
+      {"background, zoomed", 'b', true, kLeft, &settings.colors.background, 0x16, zoomedBackground},
+      {"shadows", 's', false, kDown, &settings.colors.shadows, 0x16, {{{60, 61, 4, 6}, false}, {{60, 76, 7, 7}, false}}},
+      {"shadows, zoomed: no title box", 's', true, kDown, &settings.colors.shadows, 0x16, {}},
       {"lists",
        'l',
        false,
        kRight,
-       &colorLists,
+       &settings.colors.lists,
        0x71,
        {{{3, 78, 11, 23}, false},
         {{2, 79, 10, 10}, true},
@@ -282,27 +282,27 @@ TEST_F(ColorDialogTest, PreviewRecoloursTheMainScreen) {
        'l',
        true,
        kRight,
-       &colorLists,
+       &settings.colors.lists,
        0x71,
        {{{3, 78, 4, 23}, false},
         {{2, 79, 3, 3}, true},
         {{2, 79, 24, 24}, true},
         {{2, 2, 4, 23}, true},
         {{79, 79, 4, 23}, true}}},
-      {"titles", 't', false, kLeft, &colorTitles, 0x4E, {{{62, 78, 3, 6}, false}, {{2, 79, 9, 9}, false}}},
-      {"titles, zoomed", 't', true, kLeft, &colorTitles, 0x4E, {{{2, 79, 2, 2}, false}}},
-      {"hot letter", 'h', false, kRight, &colorHotLetter, 0x35, hotLetters},
-      {"menu highlight", 'e', false, kDown, &colorMenuHighlight, 0x1B, {}},
+      {"titles", 't', false, kLeft, &settings.colors.titles, 0x4E, {{{62, 78, 3, 6}, false}, {{2, 79, 9, 9}, false}}},
+      {"titles, zoomed", 't', true, kLeft, &settings.colors.titles, 0x4E, {{{2, 79, 2, 2}, false}}},
+      {"hot letter", 'h', false, kRight, &settings.colors.hotLetter, 0x35, hotLetters},
+      {"menu highlight", 'e', false, kDown, &settings.colors.menuHighlight, 0x1B, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetDefaultColors();
+    settings.colors = Palette{};
     zoomedForTest = c.zoomed;
     FillPattern();
     ScreenImage expected = Screen();
     Run({CharKey(static_cast<uint8_t>(c.key)), c.move, kEnter, kEsc, kEsc, CharKey('N')});
     EXPECT_EQ(*c.setting, c.chosen);
-    const uint8_t frameAttr = static_cast<uint8_t>(colorLists | (colorTitles >> 4));
+    const uint8_t frameAttr = static_cast<uint8_t>(settings.colors.lists | (settings.colors.titles >> 4));
     for (const Region& region : c.regions) PaintCells(expected, region.cells, region.frameColour ? frameAttr : c.chosen);
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column)
@@ -315,7 +315,7 @@ TEST_F(ColorDialogTest, PreviewRecoloursTheMainScreen) {
 TEST_F(ColorDialogTest, MenusPreviewRedrawsTheBarAndTheDialogInTheNewColour) {
   ScreenImage expected = Screen();
   Run({CharKey('p'), kUp, kEnter, kEsc, kEsc, CharKey('N')});
-  EXPECT_EQ(colorMenus, 0x20);
+  EXPECT_EQ(settings.colors.menus, 0x20);
   PaintCells(expected, {1, 80, 1, 1}, 0x20);
   for (const Cells& cells : {Cells{1, 6, 1, 1}, Cells{16, 16, 1, 1}, Cells{31, 31, 1, 1}, Cells{43, 43, 1, 1}})
     PaintCells(expected, cells, 0x34);
@@ -339,8 +339,8 @@ TEST_F(ColorDialogTest, MenuHighlightPreviewShowsOnTheColorsMenu) {
 
 TEST_F(ColorDialogTest, MonochromeListFrameKeepsTheNormalAttribute) {
   console::InstallBackend(std::make_unique<console::HeadlessBackend>(true));
-  monoDisplay = true;
-  SetMonochromeColors();
+  settings.monoDisplay = true;
+  settings.colors = Palette::Monochrome();
   FillPattern();
   ScreenImage expected = Screen();
   for (const KeyEvent& key : {CharKey('l'), kRight, kEnter, kEsc, kEsc, CharKey('N')}) {
@@ -348,10 +348,10 @@ TEST_F(ColorDialogTest, MonochromeListFrameKeepsTheNormalAttribute) {
     backend.Script(key);
   }
   ChangeColors();
-  EXPECT_EQ(colorLists, 0x03);
+  EXPECT_EQ(settings.colors.lists, 0x03);
   PaintCells(expected, {3, 78, 11, 23}, 0x03);
   for (const Cells& cells : {Cells{2, 79, 10, 10}, Cells{2, 79, 24, 24}, Cells{2, 2, 11, 23}, Cells{79, 79, 11, 23}})
-    PaintCells(expected, cells, kMonoNormal);
+    PaintCells(expected, cells, Palette::kMonoNormal);
   EXPECT_EQ(Screen(), expected);
 }
 
@@ -360,7 +360,7 @@ TEST_F(ColorDialogTest, ScrollBarSampleOnAnEmptyListLine) {
   PutText(1, 11, std::string(80, ' '));
   ScreenImage expected = Screen();
   Run({CharKey('c'), kRight, kEnter, kEsc, kEsc, CharKey('N')});
-  EXPECT_EQ(colorScrollBar, 0x21);
+  EXPECT_EQ(settings.colors.scrollBar, 0x21);
   EXPECT_EQ(TextOf(AtKey(1), 11, 1, 48), "    This is the color of the Scroll Bar         ");
   EXPECT_EQ(AttrIn(AtKey(1), 3, 11), 0x20);
   EXPECT_EQ(AttrIn(AtKey(1), 47, 11), 0x20);
@@ -377,7 +377,7 @@ TEST_F(ColorDialogTest, ScrollBarSampleOnAFilledListLineOnlyRecolours) {
   };
   for (Case c : {Case{false, 11}, Case{true, 4}}) {
     SCOPED_TRACE(c.row);
-    SetDefaultColors();
+    settings.colors = Palette{};
     zoomedForTest = c.zoomed;
     FillPattern();
     screens_.clear();
@@ -387,7 +387,7 @@ TEST_F(ColorDialogTest, ScrollBarSampleOnAFilledListLineOnlyRecolours) {
     EXPECT_EQ(TextOf(AtKey(1), c.row, 3, 47), text);
     EXPECT_EQ(AttrIn(AtKey(1), 3, c.row), 0x20);
     EXPECT_EQ(AttrIn(AtKey(3), 47, c.row), 0x21);
-    PaintCells(expected, {3, 47, c.row, c.row}, colorLists);
+    PaintCells(expected, {3, 47, c.row, c.row}, settings.colors.lists);
     EXPECT_EQ(Screen(), expected);
   }
 }
@@ -414,7 +414,7 @@ TEST_F(ColorDialogTest, EditorSampleIsDrawnAndRedrawnInTheEditorColour) {
   EXPECT_EQ(AttrIn(sample, 53, 21), 0x30);
   EXPECT_EQ(AttrIn(AtKey(3), 3, 11), 0x31);
   EXPECT_EQ(AttrIn(AtKey(3), 20, 16), 0x31);
-  EXPECT_EQ(colorEditor, 0x31);
+  EXPECT_EQ(settings.colors.editor, 0x31);
   EXPECT_EQ(Screen(), before);
 }
 
@@ -431,7 +431,7 @@ TEST_F(ColorDialogTest, MessagesSampleUsesABoxOfItsOwn) {
   EXPECT_EQ(AttrIn(sample, 10, 17), 0x47);
   EXPECT_EQ(AttrIn(AtKey(3), 12, 19), 0x46);
   EXPECT_EQ(AttrIn(AtKey(3), 78, 21), 0x46);
-  EXPECT_EQ(colorMessages, 0x46);
+  EXPECT_EQ(settings.colors.messages, 0x46);
   EXPECT_EQ(Screen(), before);
 }
 
@@ -468,7 +468,7 @@ TEST_F(ColorDialogTest, OnlyYSavesTheColours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(dir_.File("zelvora.cfg"));
-    SetDefaultColors();
+    settings.colors = Palette{};
     configRecord = {};
     keys().Script(CharKey('t'));
     keys().Script(kDown);
@@ -477,7 +477,7 @@ TEST_F(ColorDialogTest, OnlyYSavesTheColours) {
     keys().Script(kEsc);
     for (const KeyEvent& key : c.answer) keys().Script(key);
     Run({});
-    EXPECT_EQ(colorTitles, 0x5F);  // kept for the run whatever the answer
+    EXPECT_EQ(settings.colors.titles, 0x5F);  // kept for the run whatever the answer
     EXPECT_EQ(ConfigWritten(), c.saved);
     if (c.saved) {
       std::string bytes(94, '\0');
@@ -496,9 +496,9 @@ TEST_F(ColorDialogTest, SavingKeepsTheOtherBytesOfTheRecord) {
   configRecord.dataPath[1] = 'l';
   configRecord.dataPath[2] = 'd';
   configRecord.dataPath[3] = '/';
-  dataPath = "new/";  // not saved as an option
+  settings.dataPath = "new/";  // not saved as an option
   Run({CharKey('s'), kRight, kEnter, kEsc, kEsc, CharKey('Y')});
-  dataPath.clear();
+  settings.dataPath.clear();
   const std::string bytes = dir_.Read("zelvora.cfg");
   ASSERT_EQ(bytes.size(), 94u);
   EXPECT_EQ(bytes[0], 1);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/headless_backend.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"
@@ -36,19 +36,19 @@ const std::string kFullFile = ByteString({0x01,                                 
 
 // The colour settings in file order (offsets 1 to 10).
 std::array<uint8_t, 10> Colors() {
-  return {colorBackground, colorTitles, colorLists,         colorMessages, colorShadows,
-          colorHotLetter,  colorScrollBar, colorMenuHighlight, colorMenus,    colorEditor};
+  return {settings.colors.background, settings.colors.titles, settings.colors.lists,         settings.colors.messages, settings.colors.shadows,
+          settings.colors.hotLetter,  settings.colors.scrollBar, settings.colors.menuHighlight, settings.colors.menus,    settings.colors.editor};
 }
 constexpr std::array<uint8_t, 10> kFileColors = {0x1E, 0x4E, 0x71, 0x4C, 0x08, 0x3C, 0x2F, 0x0E, 0x3F, 0x1B};
 constexpr std::array<uint8_t, 10> kDefaultColors = {0x17, 0x4F, 0x70, 0x47, 0x06, 0x34, 0x20, 0x0B, 0x30, 0x30};
 constexpr std::array<uint8_t, 10> kMonoColors = {0x02, 0x70, 0x02, 0x02, 0x02, 0x70, 0x70, 0x70, 0x02, 0x02};
 
 void Scramble() {
-  colorBackground = colorTitles = colorLists = colorMessages = colorShadows = 0xEE;
-  colorHotLetter = colorScrollBar = colorMenuHighlight = colorMenus = colorEditor = 0xEE;
-  printDestination = 0xEE;
-  printSelection = 0xEE;
-  dataPath = "stale/";
+  settings.colors.background = settings.colors.titles = settings.colors.lists = settings.colors.messages = settings.colors.shadows = 0xEE;
+  settings.colors.hotLetter = settings.colors.scrollBar = settings.colors.menuHighlight = settings.colors.menus = settings.colors.editor = 0xEE;
+  settings.printDestination = 0xEE;
+  settings.printSelection = 0xEE;
+  settings.dataPath = "stale/";
 }
 
 class ConfigTest : public HeadlessScreenTest {
@@ -59,11 +59,11 @@ class ConfigTest : public HeadlessScreenTest {
     configRecord = {};
   }
   void TearDown() override {
-    SetDefaultColors();
-    dataPath.clear();
-    printSelection = 0;
-    printDestination = 1;
-    monoDisplay = false;
+    settings.colors = Palette{};
+    settings.dataPath.clear();
+    settings.printSelection = 0;
+    settings.printDestination = 1;
+    settings.monoDisplay = false;
     configRecord = {};
     HeadlessScreenTest::TearDown();
   }
@@ -84,11 +84,11 @@ class ConfigTest : public HeadlessScreenTest {
 
 TEST_F(ConfigTest, WithoutAFileAColourDisplayGetsTheDefaults) {
   LoadConfiguration();
-  EXPECT_FALSE(monoDisplay);
+  EXPECT_FALSE(settings.monoDisplay);
   EXPECT_EQ(Colors(), kDefaultColors);
-  EXPECT_EQ(printDestination, 1);
-  EXPECT_EQ(printSelection, 0);
-  EXPECT_EQ(dataPath, "");
+  EXPECT_EQ(settings.printDestination, 1);
+  EXPECT_EQ(settings.printSelection, 0);
+  EXPECT_EQ(settings.dataPath, "");
   EXPECT_EQ(configRecord.optionsSaved, 0);
   EXPECT_EQ(configRecord.printDestination, 0);
 
@@ -104,12 +104,12 @@ TEST_F(ConfigTest, ReadsEveryFieldAtItsOffsetWhateverTheCaseOfTheName) {
   dir_.Write("ZELVORA.CFG", kFullFile);
   LoadConfiguration();
   EXPECT_EQ(Colors(), kFileColors);
-  EXPECT_EQ(colorBackground, 0x1E);
-  EXPECT_EQ(colorMessages, 0x4C);
-  EXPECT_EQ(colorEditor, 0x1B);
-  EXPECT_EQ(printDestination, 0);
-  EXPECT_EQ(printSelection, 2);
-  EXPECT_EQ(dataPath, "/home/u/diet/");
+  EXPECT_EQ(settings.colors.background, 0x1E);
+  EXPECT_EQ(settings.colors.messages, 0x4C);
+  EXPECT_EQ(settings.colors.editor, 0x1B);
+  EXPECT_EQ(settings.printDestination, 0);
+  EXPECT_EQ(settings.printSelection, 2);
+  EXPECT_EQ(settings.dataPath, "/home/u/diet/");
   EXPECT_EQ(configRecord.optionsSaved, 1);
   EXPECT_EQ(configRecord.reserved, 0x5A);
 }
@@ -117,9 +117,9 @@ TEST_F(ConfigTest, ReadsEveryFieldAtItsOffsetWhateverTheCaseOfTheName) {
 TEST_F(ConfigTest, SavingColorsKeepsTheOtherBytesAsLoaded) {
   dir_.Write("ZELVORA.CFG", kFullFile);
   LoadConfiguration();
-  colorMenus = 0x71;
-  dataPath = "/elsewhere/";  // changed, not saved as an option
-  printSelection = 3;
+  settings.colors.menus = 0x71;
+  settings.dataPath = "/elsewhere/";  // changed, not saved as an option
+  settings.printSelection = 3;
   EXPECT_EQ(SaveColors(), 0);
   std::string expected = kFullFile;
   expected[9] = 0x71;
@@ -129,11 +129,11 @@ TEST_F(ConfigTest, SavingColorsKeepsTheOtherBytesAsLoaded) {
 
 TEST_F(ConfigTest, SavedOptionsReadBackUnchanged) {
   LoadConfiguration();
-  colorBackground = 0x1F;
-  colorEditor = 0x5E;
-  printDestination = 0;
-  printSelection = 3;
-  dataPath = "/data/diet/";
+  settings.colors.background = 0x1F;
+  settings.colors.editor = 0x5E;
+  settings.printDestination = 0;
+  settings.printSelection = 3;
+  settings.dataPath = "/data/diet/";
   const long pausedBefore = keys().PausedMs();
   EXPECT_EQ(SaveOptions(), 0);
   EXPECT_GE(keys().PausedMs() - pausedBefore, 100);
@@ -145,18 +145,18 @@ TEST_F(ConfigTest, SavedOptionsReadBackUnchanged) {
   EXPECT_EQ(configRecord.optionsSaved, 1);
   EXPECT_EQ(configRecord.printSelection, 3);
   // A colour save after it keeps what was saved, not later changes.
-  dataPath = "/unsaved/";
+  settings.dataPath = "/unsaved/";
   EXPECT_EQ(SaveColors(), 0);
   EXPECT_EQ(dir_.Read("zelvora.cfg"), written);
 
   Scramble();
   LoadConfiguration();
-  EXPECT_EQ(colorBackground, 0x1F);
-  EXPECT_EQ(colorEditor, 0x5E);
-  EXPECT_EQ(colorTitles, 0x4F);
-  EXPECT_EQ(printDestination, 0);
-  EXPECT_EQ(printSelection, 3);
-  EXPECT_EQ(dataPath, "/data/diet/");
+  EXPECT_EQ(settings.colors.background, 0x1F);
+  EXPECT_EQ(settings.colors.editor, 0x5E);
+  EXPECT_EQ(settings.colors.titles, 0x4F);
+  EXPECT_EQ(settings.printDestination, 0);
+  EXPECT_EQ(settings.printSelection, 3);
+  EXPECT_EQ(settings.dataPath, "/data/diet/");
   EXPECT_EQ(SaveOptions(), 0);
   EXPECT_EQ(dir_.Read("zelvora.cfg"), written);
   EXPECT_EQ(Files(), std::vector<std::string>{"zelvora.cfg"});
@@ -172,7 +172,7 @@ TEST_F(ConfigTest, APrintSelectionOutside0To3LoadsAs0) {
     file[13] = static_cast<char>(c.stored);
     dir_.Write("zelvora.cfg", file);
     LoadConfiguration();
-    EXPECT_EQ(printSelection, c.loaded) << c.stored;
+    EXPECT_EQ(settings.printSelection, c.loaded) << c.stored;
   }
   EXPECT_EQ(GuardPrintSelection(2), 2);
   EXPECT_EQ(GuardPrintSelection(0x90), 0);
@@ -188,9 +188,9 @@ TEST_F(ConfigTest, AShortFileLoadsWhatItHoldsAndDefaultsTheRest) {
     std::array<uint8_t, 10> expected = kDefaultColors;
     for (size_t i = 0; i < 10 && i + 1 < size; ++i) expected[i] = kFileColors[i];
     EXPECT_EQ(Colors(), expected);
-    EXPECT_EQ(printDestination, size > 12 ? 0 : 1);
-    EXPECT_EQ(printSelection, size > 13 ? 2 : 0);
-    EXPECT_EQ(dataPath, size >= 28 ? "/home/u/diet/" : "");  // length byte plus 13 characters
+    EXPECT_EQ(settings.printDestination, size > 12 ? 0 : 1);
+    EXPECT_EQ(settings.printSelection, size > 13 ? 2 : 0);
+    EXPECT_EQ(settings.dataPath, size >= 28 ? "/home/u/diet/" : "");  // length byte plus 13 characters
     EXPECT_EQ(configRecord.optionsSaved, size > 0 ? 1 : 0);
   }
 }
@@ -202,7 +202,7 @@ TEST_F(ConfigTest, APathLengthAbove79ReadsAs79) {
   file += path + "trailing bytes beyond the record";
   dir_.Write("zelvora.cfg", file);
   LoadConfiguration();
-  EXPECT_EQ(dataPath, path);
+  EXPECT_EQ(settings.dataPath, path);
   EXPECT_EQ(Colors(), kFileColors);  // the rest of the record is unharmed
   EXPECT_EQ(SaveOptions(), 0);
   const std::string written = dir_.Read("zelvora.cfg");
@@ -214,7 +214,7 @@ TEST_F(ConfigTest, APathLengthAbove79ReadsAs79) {
 TEST_F(ConfigTest, APathTooLongForTheRecordIsNotStoredCut) {
   dir_.Write("zelvora.cfg", kFullFile);
   LoadConfiguration();
-  dataPath = "/" + std::string(79, 'x');
+  settings.dataPath = "/" + std::string(79, 'x');
   EXPECT_EQ(SaveOptions(), 0);
   EXPECT_EQ(dir_.Read("zelvora.cfg").substr(14, 14), ByteString({13}) + "/home/u/diet/");
 }
@@ -223,14 +223,14 @@ TEST_F(ConfigTest, MonochromeReadsTheOptionsAndWritesTheFileColoursBack) {
   UseMonochromeDisplay();
   dir_.Write("zelvora.cfg", kFullFile);
   LoadConfiguration();
-  EXPECT_TRUE(monoDisplay);
+  EXPECT_TRUE(settings.monoDisplay);
   EXPECT_EQ(Colors(), kMonoColors);
-  EXPECT_EQ(printDestination, 0);
-  EXPECT_EQ(printSelection, 2);
-  EXPECT_EQ(dataPath, "/home/u/diet/");
+  EXPECT_EQ(settings.printDestination, 0);
+  EXPECT_EQ(settings.printSelection, 2);
+  EXPECT_EQ(settings.dataPath, "/home/u/diet/");
 
-  printSelection = 1;
-  printDestination = 1;
+  settings.printSelection = 1;
+  settings.printDestination = 1;
   EXPECT_EQ(SaveOptions(), 0);
   std::string expected = kFullFile;
   expected[12] = 1;
@@ -242,8 +242,8 @@ TEST_F(ConfigTest, MonochromeWithoutAFileSavesTheDefaultColours) {
   UseMonochromeDisplay();
   LoadConfiguration();
   EXPECT_EQ(Colors(), kMonoColors);
-  EXPECT_EQ(printDestination, 0);
-  EXPECT_EQ(printSelection, 0);
+  EXPECT_EQ(settings.printDestination, 0);
+  EXPECT_EQ(settings.printSelection, 0);
   EXPECT_EQ(SaveOptions(), 0);
   EXPECT_EQ(dir_.Read("zelvora.cfg"),
             ByteString({0x01, 0x17, 0x4F, 0x70, 0x47, 0x06, 0x34, 0x20, 0x0B, 0x30, 0x30, 0, 0, 0, 0}) +
@@ -261,7 +261,7 @@ TEST_F(ConfigTest, AFailedWriteIsReportedAndNothingCountsAsSaved) {
   keys().OnBlock([&] { shown.push_back(Text(19, 12, 26)); });
   keys().Script(console::CharKey(' '));
   keys().Script(console::CharKey(' '));
-  printSelection = 2;
+  settings.printSelection = 2;
   EXPECT_NE(SaveOptions(), 0);
   EXPECT_NE(SaveColors(), 0);
   EXPECT_EQ(shown, (std::vector<std::string>{"Disk file error", "Disk file error"}));

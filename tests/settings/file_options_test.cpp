@@ -10,7 +10,7 @@
 
 #include "core/format.h"
 #include "core/headless_backend.h"
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -66,10 +66,8 @@ class FileOptionsTest : public ::testing::Test {
     auto recorder = std::make_unique<PauseRecorder>();
     recorder_ = recorder.get();
     console::InstallBackend(std::move(recorder));
-    SetDefaultColors();
-    startDirectory = dir_.Path();
-    dataPath.clear();
-    dataFileName = "]";
+    settings = Settings{};
+    settings.startDirectory = dir_.Path();
     recorder_->keys.OnBlock([this] {
       if (messageBox.IsOpen()) messages_.push_back(PauseRecorder::TrimRight(console::ScreenText(19, 12, 77)));
       screens_.push_back(Screen());
@@ -77,14 +75,12 @@ class FileOptionsTest : public ::testing::Test {
   }
   void TearDown() override {
     console::InstallBackend(std::make_unique<console::HeadlessBackend>());
-    dataPath.clear();
-    dataFileName = "]";
-    startDirectory.clear();
+    settings = Settings{};
   }
 
   void Run(const std::vector<KeyEvent>& script) {
     for (const KeyEvent& key : script) recorder_->keys.Script(key);
-    ChangeFileOptions();
+    ChangeFileOptions(dataFileName_);
     EXPECT_EQ(recorder_->keys.ScriptLeft(), 0u) << "the dialog ended before its keys were used";
     EXPECT_FALSE(messageBox.IsOpen());
     EXPECT_TRUE(fs::equivalent(fs::current_path(), dir_.Path())) << "back in the start directory";
@@ -104,6 +100,7 @@ class FileOptionsTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   PauseRecorder* recorder_ = nullptr;
+  std::string dataFileName_ = "]";  // the log's data file
   std::vector<std::string> messages_;
   std::vector<ScreenImage> screens_;
 };
@@ -169,9 +166,9 @@ TEST_F(FileOptionsTest, DataPathResults) {
     fs::create_directories(dir_.File(std::string(79, 'q')));
     messages_.clear();
     recorder_->pauses.clear();
-    dataPath = c.before;
+    settings.dataPath = c.before;
     Run(c.keys);
-    EXPECT_EQ(dataPath, c.after);
+    EXPECT_EQ(settings.dataPath, c.after);
     EXPECT_EQ(messages_, c.messages);
     EXPECT_EQ(recorder_->pauses, c.pauses);
     EXPECT_EQ(fs::is_directory(dir_.File("new")), c.after == "new/");
@@ -181,19 +178,19 @@ TEST_F(FileOptionsTest, DataPathResults) {
 TEST_F(FileOptionsTest, ThePathLongestThatFitsIsCheckedAndKeptWhole) {
   const std::string name(78, 'd');
   fs::create_directory(dir_.File(name));
-  dataPath = name;
+  settings.dataPath = name;
   Run({kEnter});
-  EXPECT_EQ(dataPath, name + "/");
+  EXPECT_EQ(settings.dataPath, name + "/");
   EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(FileOptionsTest, APathRelativeToTheStartDirectoryIsCreatedThere) {
   fs::create_directory(dir_.File("elsewhere"));
   fs::current_path(dir_.File("elsewhere"));  // some earlier visit left us here
-  dataPath.clear();
+  settings.dataPath.clear();
   for (const KeyEvent& key : Join(Typed("made"), {kEnter, CharKey('Y')})) recorder_->keys.Script(key);
-  ChangeFileOptions();
-  EXPECT_EQ(dataPath, "made/");
+  ChangeFileOptions(dataFileName_);
+  EXPECT_EQ(settings.dataPath, "made/");
   EXPECT_TRUE(fs::is_directory(dir_.File("elsewhere/made")));  // relative to the directory current then
   EXPECT_TRUE(fs::equivalent(fs::current_path(), dir_.Path()));
 }
@@ -206,16 +203,16 @@ TEST_F(FileOptionsTest, TheDataFileLosesItsDirectory) {
   for (const Case& c : {Case{"/home/u/diet/june.dat", "june.dat"}, Case{"logs/july.DAT", "july.DAT"},
                         Case{"plain.dat", "plain.dat"}, Case{"]", "]"}}) {
     SCOPED_TRACE(c.before);
-    dataFileName = c.before;
+    dataFileName_ = c.before;
     Run({kEsc});
-    EXPECT_EQ(dataFileName, c.after);
+    EXPECT_EQ(dataFileName_, c.after);
   }
 }
 
 TEST_F(FileOptionsTest, WindowPictureAndInputLine) {
   fs::create_directory(dir_.File("lo"));
   const std::string longPath = "a-rather-long-path-of-thirty-four/";
-  dataPath = longPath;
+  settings.dataPath = longPath;
   for (int i = 0; i < 25 * 160; i += 2) {
     Screen()[static_cast<size_t>(i)] = '.';
     Screen()[static_cast<size_t>(i + 1)] = 0x17;
@@ -249,7 +246,7 @@ TEST_F(FileOptionsTest, WindowPictureAndInputLine) {
   EXPECT_EQ(TextOf(screens_.at(2), 9, 38, 74), "l" + std::string(36, ' '));
   EXPECT_EQ(TextOf(screens_.at(3), 9, 38, 74), "lo" + std::string(35, ' '));
 
-  EXPECT_EQ(dataPath, "lo/");
+  EXPECT_EQ(settings.dataPath, "lo/");
   EXPECT_EQ(Screen(), before);
   EXPECT_FALSE(console::CursorVisible());
   EXPECT_EQ(textWindow.left, 1);
@@ -266,7 +263,7 @@ TEST_F(FileOptionsTest, TheCursorWaitsOnTheInputLine) {
 
 TEST_F(FileOptionsTest, APathLongerThanTheLineRunsPastTheBox) {
   const std::string path = "/" + std::string(44, 'm') + "/";
-  dataPath = path;
+  settings.dataPath = path;
   Run({kEsc, CharKey('N')});
   EXPECT_EQ(TextOf(screens_.at(0), 9, 38, 80), path.substr(0, 43));
   EXPECT_EQ(TextOf(screens_.at(0), 10, 1, 3), path.substr(43));

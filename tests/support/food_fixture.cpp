@@ -1,11 +1,11 @@
 #include "support/food_fixture.h"
 
-#include "core/shared_state.h"
+#include "screen/user_settings.h"
 #include "support/food_files.h"
 
 void FoodFileTest::SetUp() {
   HeadlessScreenTest::SetUp();
-  SetDefaultColors();
+  settings.colors = Palette{};
 }
 
 void FoodFileTest::TearDown() {

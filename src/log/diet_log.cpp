@@ -1,0 +1,3 @@
+#include "log/diet_log.h"
+
+DietLog dietLog;

@@ -1,0 +1,3 @@
+#include "screen/user_settings.h"
+
+Settings settings;
