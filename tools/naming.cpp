@@ -972,6 +972,190 @@ Description Finish(const Draft& d) {
   return description;
 }
 
+// ---------------------------------------------------------------- names
+
+// Where a part comes in a name, by its weight and mark: 0 what the food
+// is; 1 forced state; 2 state; 3 other forced parts; 4 detail;
+// 5 distinguishing detail; 6 demoted; 7 never.
+constexpr int kNever = 7;
+struct RankRow {
+  int plain;
+  int forced;
+  int demoted;
+};
+constexpr RankRow kRanks[] = {{0, 0, 0}, {2, 1, 6}, {4, 3, 6}, {5, 3, 6}, {kNever, 3, kNever}};
+constexpr RankRow kOtherWeightRank = {kNever, 3, 6};
+
+// Parts up to this rank are said even when they must be shortened or cut.
+constexpr int kMustSay = 3;
+// Up to this rank a part may join the head words to make room.
+constexpr int kMayJoinHead = 2;
+
+// "Rice and" -> "Rice": the last word needs a next one.
+std::string DropDanglingWords(std::string_view text) {
+  std::vector<std::string> kept = Words(text);
+  while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();
+  return JoinWords(kept);
+}
+
+// Cuts what the food is to `room` characters. A word cut short cannot be
+// read: it is dropped when the part keeps a whole word; only a single
+// long word is cut and marked.
+std::string CutToRoom(const std::string& text, size_t room) {
+  std::string cut = text.substr(0, room);
+  const bool midWord = room < text.size() && text[room] != ' ' && text[room] != ',';
+  if (!midWord) return DropDanglingWords(cut);
+  cut.pop_back();
+  const size_t blank = cut.rfind(' ');
+  if (blank != std::string::npos) return DropDanglingWords(cut.substr(0, blank));
+  while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ' || cut.back() == '.')) cut.pop_back();
+  return cut + ".";
+}
+
+class Composer {
+ public:
+  Composer(const Description& description, const std::vector<int>& marks, size_t limit)
+      : parts_(description.parts), marks_(marks), limit_(limit) {}
+
+  std::string Compose(std::vector<std::string>* leftover) {
+    std::vector<size_t> left;
+    for (size_t i : Candidates())
+      if (!Place(i) && Mark(i) == kForced) left.push_back(i);
+    if (leftover != nullptr) {
+      std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return parts_[a].order < parts_[b].order; });
+      for (size_t i : left) leftover->push_back(parts_[i].brief.empty() ? parts_[i].full : parts_[i].brief);
+    }
+    return CapitalizeFirst(Text(chosen_));
+  }
+
+ private:
+  struct Chosen {
+    size_t index;
+    std::string text;
+  };
+  using Choice = std::vector<Chosen>;
+
+  int Mark(size_t i) const { return i < marks_.size() ? marks_[i] : kPlain; }
+
+  int Rank(size_t i) const {
+    const int weight = parts_[i].weight;
+    const bool known = weight >= 0 && static_cast<size_t>(weight) < std::size(kRanks);
+    const RankRow& row = known ? kRanks[weight] : kOtherWeightRank;
+    if (Mark(i) == kForced) return row.forced;
+    if (Mark(i) == kDemoted) return row.demoted;
+    return row.plain;
+  }
+
+  // The parts that may be said, in the order they are tried.
+  std::vector<size_t> Candidates() const {
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < parts_.size(); ++i)
+      if (Rank(i) < kNever) candidates.push_back(i);
+    std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
+      if (Rank(a) != Rank(b)) return Rank(a) < Rank(b);
+      return parts_[a].order < parts_[b].order;
+    });
+    return candidates;
+  }
+
+  std::string Text(const Choice& choice) const {
+    std::vector<const Chosen*> sorted;
+    for (const auto& c : choice) sorted.push_back(&c);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Chosen* a, const Chosen* b) { return parts_[a->index].order < parts_[b->index].order; });
+    std::string out;
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      const Chosen* c = sorted[k];
+      if (c->text.empty()) continue;
+      if (!out.empty()) {
+        const bool join = joinHead_ && k == 1 && parts_[sorted[0]->index].weight == 0 && parts_[c->index].weight == 0;
+        out += join ? " " : ", ";
+      }
+      out += c->text;
+    }
+    return out;
+  }
+
+  bool Accept(const Choice& trial) {
+    if (Text(trial).size() > limit_) return false;
+    chosen_ = trial;
+    return true;
+  }
+
+  // "Beef, tenderloin steak" may become "Beef tenderloin steak" to make room.
+  bool AcceptJoiningHead(const Choice& trial, size_t i) {
+    if (Rank(i) > kMayJoinHead || joinHead_) return false;
+    joinHead_ = true;
+    if (Accept(trial)) return true;
+    joinHead_ = false;
+    return false;
+  }
+
+  // Whether part `i` found room, whole, brief, or cut.
+  bool Place(size_t i) {
+    const Part& part = parts_[i];
+    Choice trial = chosen_;
+    trial.push_back({i, part.full});
+    if (Accept(trial)) return true;
+    trial.back().text = part.brief;
+    if (Accept(trial)) return true;
+    if (Rank(i) > kMustSay) return false;
+    ShortenOthers(trial, i);
+    if (Accept(trial) || AcceptJoiningHead(trial, i)) return true;
+    if (CutAfterWord(trial, i)) return true;
+    return Rank(i) == 0 && CutInsideWord(i);
+  }
+
+  // Shortens what is already there: details always, the food's own words
+  // when part `i` must be said (the first of them only for another part
+  // of what the food is).
+  void ShortenOthers(Choice& trial, size_t i) const {
+    const int rank = Rank(i);
+    size_t first = parts_.size();
+    for (const auto& c : trial)
+      if (parts_[c.index].weight == 0 && (first == parts_.size() || parts_[c.index].order < parts_[first].order))
+        first = c.index;
+    for (auto& c : trial)
+      if (parts_[c.index].weight != 0 || rank == 0 || (rank <= kMayJoinHead && c.index != first))
+        c.text = parts_[c.index].brief;
+  }
+
+  // A cut part keeps at least two words, or all but one when it says what
+  // the food is, and never ends on a word that needs the next. A note is
+  // said whole or not at all.
+  bool CutAfterWord(Choice& trial, size_t i) {
+    const Part& part = parts_[i];
+    std::vector<std::string> words = Words(part.brief);
+    const size_t all = words.size();
+    const size_t keep = part.weight == 0 ? std::max<size_t>(1, all > 0 ? all - 1 : 0) : 2;
+    if (!part.full.empty() && part.full[0] == '(') words.clear();
+    while (words.size() > keep) {
+      words.pop_back();
+      while (words.size() > keep && kDanglingWords.count(Lowered(words.back()))) words.pop_back();
+      if (kDanglingWords.count(Lowered(words.back()))) return false;
+      std::string cut = JoinWords(words);
+      while (!cut.empty() && (cut.back() == ',' || cut.back() == '&')) cut.pop_back();
+      trial.back().text = cut;
+      if (Accept(trial) || AcceptJoiningHead(trial, i)) return true;
+    }
+    return false;
+  }
+
+  // What the food is must be said: the last resort cuts it inside a word.
+  bool CutInsideWord(size_t i) {
+    const size_t used = chosen_.empty() ? 0 : Text(chosen_).size() + 2;
+    if (used + 5 > limit_) return false;
+    chosen_.push_back({i, CutToRoom(parts_[i].brief, limit_ - used)});
+    return true;
+  }
+
+  const std::vector<Part>& parts_;
+  const std::vector<int>& marks_;
+  const size_t limit_;
+  Choice chosen_;
+  bool joinHead_ = false;
+};
+
 }  // namespace
 
 std::string ToAscii(std::string_view text) {
@@ -1022,162 +1206,7 @@ Description Analyse(std::string_view longDesc, std::string_view groupCode) {
 
 std::string Compose(const Description& description, const std::vector<int>& marks,
                     std::vector<std::string>* leftover, size_t limit) {
-  const auto& parts = description.parts;
-  auto mark = [&](size_t i) { return i < marks.size() ? marks[i] : kPlain; };
-  // 0 what the food is; 1 forced state; 2 state; 3 other forced parts;
-  // 4 detail; 5 distinguishing detail; 6 demoted; 7 never.
-  auto rank = [&](size_t i) {
-    const int w = parts[i].weight;
-    if (w == 0) return 0;
-    if (mark(i) == kForced) return w == 1 ? 1 : 3;
-    if (mark(i) == kDemoted) return w == 4 ? 7 : 6;
-    switch (w) {
-      case 1: return 2;
-      case 2: return 4;
-      case 3: return 5;
-      default: return 7;
-    }
-  };
-  std::vector<size_t> candidates;
-  for (size_t i = 0; i < parts.size(); ++i)
-    if (rank(i) < 7) candidates.push_back(i);
-  std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return parts[a].order < parts[b].order;
-  });
-
-  struct Chosen {
-    size_t index;
-    std::string text;
-  };
-  std::vector<Chosen> chosen;
-  // "Beef, tenderloin steak" may become "Beef tenderloin steak" to make room.
-  bool joinHead = false;
-  auto text = [&](const std::vector<Chosen>& set) {
-    std::vector<const Chosen*> sorted;
-    for (const auto& c : set) sorted.push_back(&c);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const Chosen* a, const Chosen* b) { return parts[a->index].order < parts[b->index].order; });
-    std::string out;
-    for (size_t k = 0; k < sorted.size(); ++k) {
-      const Chosen* c = sorted[k];
-      if (c->text.empty()) continue;
-      if (!out.empty()) {
-        const bool join = joinHead && k == 1 && parts[sorted[0]->index].weight == 0 && parts[c->index].weight == 0;
-        out += join ? " " : ", ";
-      }
-      out += c->text;
-    }
-    return out;
-  };
-  auto fits = [&](const std::vector<Chosen>& set) { return text(set).size() <= limit; };
-
-  std::vector<size_t> left;
-  for (size_t i : candidates) {
-    const Part& part = parts[i];
-    std::vector<Chosen> trial = chosen;
-    trial.push_back({i, part.full});
-    if (fits(trial)) {
-      chosen = trial;
-      continue;
-    }
-    trial.back().text = part.brief;
-    if (fits(trial)) {
-      chosen = trial;
-      continue;
-    }
-    const bool mustSay = rank(i) <= 3;
-    if (mustSay) {
-      // Shorten what is already there: details always, the food's own
-      // words when this part must be said (the first of them only for
-      // another part of what the food is).
-      size_t first = parts.size();
-      for (const auto& c : trial)
-        if (parts[c.index].weight == 0 && (first == parts.size() || parts[c.index].order < parts[first].order))
-          first = c.index;
-      for (auto& c : trial)
-        if (parts[c.index].weight != 0 || rank(i) == 0 || (rank(i) <= 2 && c.index != first))
-          c.text = parts[c.index].brief;
-      if (fits(trial)) {
-        chosen = trial;
-        continue;
-      }
-      if (rank(i) <= 2 && !joinHead) {
-        joinHead = true;
-        if (fits(trial)) {
-          chosen = trial;
-          continue;
-        }
-        joinHead = false;
-      }
-      // A cut part keeps at least two words, or one when it says what the
-      // food is, and never ends on a word that needs the next.
-      // What the food is loses at most one word this way; more, and it is
-      // cut inside a word below.
-      std::vector<std::string> words = Words(part.brief);
-      const size_t all = words.size();
-      const size_t keep = part.weight == 0 ? std::max<size_t>(1, all > 0 ? all - 1 : 0) : 2;
-      if (!part.full.empty() && part.full[0] == '(') words.clear();  // a note is said whole or not at all
-      bool done = false;
-      while (words.size() > keep && !done) {
-        words.pop_back();
-        while (words.size() > keep && kDanglingWords.count(Lowered(words.back()))) words.pop_back();
-        if (kDanglingWords.count(Lowered(words.back()))) break;
-        std::string cut = JoinWords(words);
-        while (!cut.empty() && (cut.back() == ',' || cut.back() == '&')) cut.pop_back();
-        trial.back().text = cut;
-        if (fits(trial)) {
-          chosen = trial;
-          done = true;
-        } else if (rank(i) <= 2 && !joinHead) {
-          joinHead = true;
-          if (fits(trial)) {
-            chosen = trial;
-            done = true;
-          } else {
-            joinHead = false;
-          }
-        }
-      }
-      if (done) continue;
-      if (rank(i) == 0) {
-        // What the food is must be said: cut it inside a word.
-        const size_t used = chosen.empty() ? 0 : text(chosen).size() + 2;
-        if (used + 5 <= limit) {
-          const size_t room = limit - used;
-          std::string cut = part.brief.substr(0, room);
-          const bool midWord = room < part.brief.size() && part.brief[room] != ' ' && part.brief[room] != ',';
-          if (midWord) {
-            cut.pop_back();
-            // A word cut short cannot be read: drop it when the part keeps
-            // a whole word; only a single long word is cut and marked.
-            const size_t blank = cut.rfind(' ');
-            if (blank != std::string::npos) {
-              cut = cut.substr(0, blank);
-              std::vector<std::string> kept = Words(cut);
-              while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();
-              cut = JoinWords(kept);
-            } else {
-              while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ' || cut.back() == '.')) cut.pop_back();
-              cut += ".";
-            }
-          } else {
-            std::vector<std::string> kept = Words(cut);
-            while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();
-            cut = JoinWords(kept);
-          }
-          chosen.push_back({i, cut});
-          continue;
-        }
-      }
-    }
-    if (mark(i) == kForced) left.push_back(i);
-  }
-  if (leftover != nullptr) {
-    std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return parts[a].order < parts[b].order; });
-    for (size_t i : left) leftover->push_back(parts[i].brief.empty() ? parts[i].full : parts[i].brief);
-  }
-  return CapitalizeFirst(text(chosen));
+  return Composer(description, marks, limit).Compose(leftover);
 }
 
 std::string MakeName(std::string_view longDesc, std::string_view groupCode) {
