@@ -657,6 +657,7 @@ Draft ReadParts(std::string_view longDesc, std::string_view groupCode) {
 
 // -------------------------------------------------- the head
 
+// "Nuts, almonds": the next part names the food.
 void DropKindHead(Draft& d) {
   if (!d.Has(d.head)) return;
   const std::string lower = d.LowerText(d.head);
@@ -948,6 +949,9 @@ void MarkWhatTheFoodIs(Draft& d) {
   }
 }
 
+// Orders are ten apart so that a part said after another (+5) fits
+// between; origins and cuisines come late (1000+), then the tail (1500),
+// makers last (2000+).
 Description Finish(const Draft& d) {
   Description description;
   description.branded = d.branded;
@@ -983,6 +987,7 @@ struct RankRow {
   int forced;
   int demoted;
 };
+// One row for each weight of naming.h; a usual-case part (4) only when forced.
 constexpr RankRow kRanks[] = {{0, 0, 0}, {2, 1, 6}, {4, 3, 6}, {5, 3, 6}, {kNever, 3, kNever}};
 constexpr RankRow kOtherWeightRank = {kNever, 3, 6};
 
@@ -1076,6 +1081,7 @@ class Composer {
     return out;
   }
 
+  // Keeps `trial` when its name fits.
   bool Accept(const Choice& trial) {
     if (Text(trial).size() > limit_) return false;
     chosen_ = trial;
