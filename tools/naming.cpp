@@ -1,8 +1,8 @@
 #include "naming.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -294,6 +294,10 @@ constexpr PartRule kPartRules[] = {
     {"carbonated", "carbonated", "", 2},
 };
 
+// Parts of kPartRules said after the food and its cooking, never among
+// the first search words.
+constexpr std::string_view kPartsSaidLast[] = {"new zealand", "australian", "boneless", "bone-in"};
+
 // Where the first word says how the food is prepared or kept.
 const std::set<std::string> kStateWords = {
     "raw",        "cooked",      "boiled",     "roasted",     "baked",       "broiled",     "braised",
@@ -313,6 +317,9 @@ const std::set<std::string> kCookingWords = {
     "smoked",   "pan-broiled", "pan-broil", "pan-browned", "scrambled",   "poached",    "hard-boiled",
     "breaded",  "batter-dipped", "flour-coated", "rotisserie", "sauteed", "pan-seared", "heated", "blanched"};
 
+// Words that say only that the food was cooked, not how.
+constexpr std::string_view kVagueCookingWords[] = {"cooked", "heated", "prepared"};
+
 // First parts that only name a kind of food: left out, the next part
 // names the food. The tail, when given, is added as a detail.
 struct HeadRule {
@@ -331,8 +338,22 @@ constexpr HeadRule kDroppedHeads[] = {
     {"pie fillings", "pie filling"}, {"fruit", ""},      {"pasta mix", ""}};
 
 // First parts that become the last word of the next part: "Soup, onion"
-// -> "Onion soup".
-constexpr std::array<std::string_view, 6> kSuffixHeads = {"soup", "sauce", "gravy", "oil", "cheese", "beans"};
+// -> "Onion soup". Not added when the food says it already: "kidney bean"
+// says "beans".
+struct SuffixHead {
+  std::string_view usda;
+  std::string_view saidBy;
+};
+constexpr SuffixHead kSuffixHeads[] = {{"soup", "soup"}, {"sauce", "sauce"}, {"gravy", "gravy"},
+                                       {"oil", "oil"},   {"cheese", "cheese"}, {"beans", "bean"}};
+
+// First parts that only describe the food named after them.
+const std::set<std::string> kDescribingHeads = {"canned", "frozen", "dried", "raw", "cooked", "dry"};
+
+constexpr std::string_view kBabyFoodHeads[] = {"babyfood", "baby food"};
+
+// After "Pork, cured": the part that says what the food is.
+constexpr std::string_view kCuredPorkFoods[] = {"ham", "bacon"};
 
 // Kinds of baby food that the next part says plainly enough.
 const std::set<std::string> kBabyKinds = {"fruit", "vegetables", "vegetable", "dinner", "meat", "dessert", "snack",
@@ -341,6 +362,9 @@ const std::set<std::string> kBabyKinds = {"fruit", "vegetables", "vegetable", "d
 // Cuts of meat that a more exact cut after them makes unnecessary.
 const std::set<std::string> kPrimalCuts = {"chuck", "loin", "short loin", "round", "rib", "plate", "shoulder",
                                            "leg", "brisket", "sirloin", "flank", "shank", "breast"};
+
+// Words of a cut more exact than a primal one ("t-bone steak").
+constexpr std::string_view kExactCutWords[] = {"steak", "roast", "chop", "tenderloin", "ribs", "round", "eye"};
 
 // Pieces of a carcass: what a meat food is when one is named.
 const std::set<std::string> kMeatPieces = {
@@ -505,14 +529,637 @@ std::string CapitalizeFirst(std::string text) {
   return text;
 }
 
+
+// ---------------------------------------------------------------- analysis
+
+// Weights a part has besides the five of naming.h while it is analysed.
+constexpr int kUnset = -1;  // no rule has weighed it yet
+constexpr int kHidden = 5;  // never said
+
 struct RawPart {
   std::string text;
-  int weight = -1;  // -1: not set by a rule
+  int weight = kUnset;
   std::string brief;
   bool brand = false;
   bool note = false;
   bool last = false;  // said after everything else (origin, cuisine)
   int follows = -1;   // said right after this part instead of in its place
+
+  bool Unset() const { return weight < 0; }
+  bool Plain() const { return !brand && !note; }
+};
+
+// A description on its way to parts; the passes below rework it in turn.
+struct Draft {
+  std::vector<RawPart> parts;
+  std::string_view group;
+  bool branded = false;
+  size_t head = 0;   // the part that says what the food is
+  std::string tail;  // a detail the USDA says in a dropped or renamed head
+
+  bool Has(size_t i) const { return i < parts.size(); }
+  std::string LowerText(size_t i) const { return Lowered(parts[i].text); }
+  // The first part from `from` on that is not a maker or a note.
+  size_t FirstPlain(size_t from) const {
+    for (size_t i = from; i < parts.size(); ++i)
+      if (parts[i].Plain()) return i;
+    return parts.size();
+  }
+};
+
+// Food groups whose foods are cut from a carcass.
+constexpr std::string_view kPoultryGroup = "0500";
+constexpr std::string_view kPorkGroup = "1000";
+constexpr std::string_view kMeatGroups[] = {kPorkGroup, "1300", "1700"};
+
+bool IsMeatGroup(std::string_view group) {
+  return std::find(std::begin(kMeatGroups), std::end(kMeatGroups), group) != std::end(kMeatGroups);
+}
+
+template <size_t N>
+bool IsOneOf(std::string_view text, const std::string_view (&words)[N]) {
+  return std::find(std::begin(words), std::end(words), text) != std::end(words);
+}
+
+template <size_t N>
+bool StartsWithOneOf(std::string_view text, const std::string_view (&prefixes)[N]) {
+  return std::any_of(std::begin(prefixes), std::end(prefixes), [&](std::string_view p) { return StartsWith(text, p); });
+}
+
+// -------------------------------------------------- reading the parts
+
+// "ham -- water added" is two parts: the dashes would become a word.
+std::vector<std::string> SplitDescription(std::string_view longDesc) {
+  std::string ascii = ToAscii(longDesc);
+  for (size_t p = ascii.find(" -- "); p != std::string::npos; p = ascii.find(" -- ", p)) ascii.replace(p, 4, ", ");
+  return SplitParts(ascii);
+}
+
+// A maker at the start of the part goes last; the rest of it stays.
+void TakeBrands(std::string& main, Draft& draft) {
+  size_t length = 0;
+  while (!main.empty() && MatchesBrand(Lowered(main), length)) {
+    RawPart brand;
+    brand.text = main.substr(0, length);
+    brand.brand = true;
+    brand.weight = 3;
+    draft.parts.push_back(brand);
+    draft.branded = true;
+    main = csv::Trim(main.substr(length));
+    if (!main.empty() && main[0] == '-') main = csv::Trim(main.substr(1));
+  }
+}
+
+// A size in inches before the food ('14" Cheese Pizza') would take the
+// first search word: it follows the food as a detail ("14 in").
+std::string TakeInchSize(std::string& main) {
+  size_t digits = 0;
+  while (digits < main.size() && main[digits] >= '0' && main[digits] <= '9') ++digits;
+  if (digits == 0 || digits + 2 >= main.size() || main[digits] != '"' || main[digits + 1] != ' ') return "";
+  std::string size = main.substr(0, digits) + " in";
+  main = main.substr(digits + 2);
+  return size;
+}
+
+void AddPart(const std::string& text, Draft& draft) {
+  std::vector<std::string> notes;
+  std::string main = TakeNotes(Recase(text), notes);
+  if (StartsWith(Lowered(main), "and ")) main = main.substr(4);  // "meat and skin, and giblets"
+  TakeBrands(main, draft);
+  const std::string size = TakeInchSize(main);
+  if (!main.empty()) {
+    RawPart plain;
+    plain.text = main;
+    draft.parts.push_back(plain);
+  }
+  if (!size.empty()) {
+    RawPart inches;
+    inches.text = size;
+    inches.weight = 2;
+    draft.parts.push_back(inches);
+  }
+  for (const auto& note : notes) {
+    RawPart n;
+    n.text = note;
+    n.note = true;
+    n.weight = 4;
+    draft.parts.push_back(n);
+  }
+}
+
+Draft ReadParts(std::string_view longDesc, std::string_view groupCode) {
+  Draft draft;
+  draft.group = groupCode;
+  for (const std::string& text : SplitDescription(longDesc)) AddPart(text, draft);
+  draft.head = draft.FirstPlain(0);
+  return draft;
+}
+
+// -------------------------------------------------- the head
+
+// "Nuts, almonds": the next part names the food.
+void DropKindHead(Draft& d) {
+  if (!d.Has(d.head)) return;
+  const std::string lower = d.LowerText(d.head);
+  for (const auto& rule : kDroppedHeads) {
+    if (lower == rule.usda && d.Has(d.FirstPlain(d.head + 1))) {
+      d.parts[d.head].weight = kHidden;
+      d.tail = rule.tail;
+      d.head = d.FirstPlain(d.head + 1);
+      return;
+    }
+  }
+}
+
+// A part that only describes ("Sugar free", "canned") is not what the
+// food is, nor is a product line that the next part says again
+// ("SpaghettiOs, SpaghettiOs with Meatballs").
+void SkipDescribingHeads(Draft& d) {
+  while (d.Has(d.head)) {
+    const std::string lower = d.LowerText(d.head);
+    const size_t next = d.FirstPlain(d.head + 1);
+    if (!d.Has(next)) return;
+    if (FindPartRule(lower) || kDescribingHeads.count(lower)) {
+      d.parts[d.head].follows = static_cast<int>(next);
+    } else if (StartsWith(d.LowerText(next), lower)) {
+      d.parts[d.head].weight = kHidden;
+    } else {
+      return;
+    }
+    d.head = next;
+  }
+}
+
+// `lower` is the head as the USDA spells it, before any of these renames.
+void RenameByTable(Draft& d, const std::string& lower) {
+  for (const auto& rename : kRenamedHeads) {
+    if (lower == rename.usda && (rename.group.empty() || rename.group == d.group)) {
+      d.parts[d.head].text = std::string(rename.name);
+      d.tail = rename.tail;
+    }
+  }
+}
+
+void NameGroundMeat(Draft& d, const std::string& lower) {
+  const size_t next = d.FirstPlain(d.head + 1);
+  if (kGroundMeats.count(lower) && d.Has(next) && d.LowerText(next) == "ground") {
+    d.parts[d.head].text = "Ground " + lower;
+    d.parts[next].weight = kHidden;
+  }
+}
+
+// Pork chops are asked for by that name.
+void NamePorkChop(Draft& d, const std::string& lower) {
+  if (d.group != kPorkGroup || lower != "pork") return;
+  for (auto& p : d.parts) {
+    if (p.note && Lowered(p.text) == "(chops)") {
+      d.parts[d.head].text = "Pork chop";
+      p.weight = kHidden;
+    }
+  }
+}
+
+void NameHead(Draft& d) {
+  if (!d.Has(d.head)) return;
+  const std::string lower = d.LowerText(d.head);
+  RenameByTable(d, lower);
+  NameGroundMeat(d, lower);
+  NamePorkChop(d, lower);
+}
+
+// The food may come after parts that describe it: "Sauce, homemade,
+// white" -> "White sauce, homemade".
+bool MakeHeadASuffix(Draft& d) {
+  const std::string lower = d.LowerText(d.head);
+  const auto* suffix = std::find_if(std::begin(kSuffixHeads), std::end(kSuffixHeads),
+                                    [&](const SuffixHead& rule) { return rule.usda == lower; });
+  if (suffix == std::end(kSuffixHeads)) return false;
+  const size_t next = d.FirstPlain(d.head + 1);
+  size_t food = next;
+  while (d.Has(food) && FindPartRule(d.LowerText(food))) food = d.FirstPlain(food + 1);
+  if (!d.Has(food) || kStateWords.count(FirstWord(d.LowerText(food)))) return false;
+  for (size_t j = next; j < food; j = d.FirstPlain(j + 1)) d.parts[j].follows = static_cast<int>(food);
+  if (d.LowerText(food).find(suffix->saidBy) == std::string::npos) d.parts[food].text += " " + lower;
+  d.parts[d.head].weight = kHidden;
+  d.head = food;
+  return true;
+}
+
+bool NameBabyFood(Draft& d) {
+  if (!IsOneOf(d.LowerText(d.head), kBabyFoodHeads)) return false;
+  d.parts[d.head].text = "Baby food";
+  d.parts[d.head].weight = 0;
+  const size_t next = d.FirstPlain(d.head + 1);
+  if (d.Has(next) && kBabyKinds.count(d.LowerText(next)) && d.Has(d.FirstPlain(next + 1))) d.parts[next].weight = 4;
+  return true;
+}
+
+// "Pork, cured, ham": the ham is what the food is.
+bool NameCuredPork(Draft& d) {
+  const size_t next = d.FirstPlain(d.head + 1);
+  if (d.LowerText(d.head) != "pork" || !d.Has(next) || d.LowerText(next) != "cured") return false;
+  const size_t after = d.FirstPlain(next + 1);
+  if (d.Has(after) && StartsWithOneOf(d.LowerText(after), kCuredPorkFoods)) {
+    d.parts[d.head].weight = 4;
+    d.parts[next].weight = 4;
+    d.head = after;
+  }
+  return true;
+}
+
+// The first whose head it is reworks it.
+constexpr bool (*kHeadRules[])(Draft&) = {MakeHeadASuffix, NameBabyFood, NameCuredPork};
+
+void ReorderHead(Draft& d) {
+  if (!d.Has(d.head)) return;
+  for (auto rule : kHeadRules)
+    if (rule(d)) return;
+}
+
+// -------------------------------------------------- each part's form
+
+// Each returns whether the part is one it knows.
+bool ApplyPartRule(RawPart& p, const std::string& lower, bool) {
+  const PartRule* rule = FindPartRule(lower);
+  if (rule == nullptr) return false;
+  p.weight = std::max(p.weight, rule->weight);
+  if (!rule->full.empty()) p.text = std::string(rule->full);
+  if (!rule->brief.empty()) p.brief = std::string(rule->brief);
+  if (rule->full.empty() && rule->weight == 4) p.text = "";
+  if (IsOneOf(lower, kPartsSaidLast)) p.last = true;
+  return true;
+}
+
+bool ApplyTrimLevel(RawPart& p, const std::string& lower, bool) {
+  std::string full;
+  std::string brief;
+  if (!TrimLevel(lower, full, brief)) return false;
+  p.text = full;
+  p.brief = brief;
+  if (p.Unset()) p.weight = 3;
+  return true;
+}
+
+bool ApplyLeanShare(RawPart& p, const std::string& lower, bool) {
+  std::string full;
+  if (!LeanShare(lower, full)) return false;
+  p.text = full;
+  p.brief = full.substr(0, full.find(' '));
+  if (p.Unset()) p.weight = 0;  // what ground meat is
+  return true;
+}
+
+// "NS as to form": the USDA does not know, so neither does the name.
+bool ApplyNotSpecified(RawPart& p, const std::string& lower, bool) {
+  if (!StartsWith(lower, "ns as")) return false;
+  p.weight = 4;
+  return true;
+}
+
+bool ApplyPreparedWith(RawPart& p, const std::string& lower, bool) {
+  if (!StartsWith(lower, "prepared with ")) return false;
+  p.text = "made with " + p.text.substr(14);
+  p.brief = "w/ " + p.text.substr(10);
+  if (p.Unset()) p.weight = 2;
+  return true;
+}
+
+bool ApplyCuisine(RawPart& p, const std::string& lower, bool) {
+  if (!kCuisines.count(lower)) return false;
+  p.weight = 3;
+  p.last = true;
+  return true;
+}
+
+bool ApplyStateWord(RawPart& p, const std::string& lower, bool isHead) {
+  if (isHead || !kStateWords.count(FirstWord(lower))) return false;
+  if (p.Unset()) p.weight = 1;
+  return true;
+}
+
+// The first that knows a part decides its form and weight.
+using FormRule = bool (*)(RawPart& part, const std::string& lower, bool isHead);
+constexpr FormRule kFormRules[] = {ApplyPartRule,     ApplyTrimLevel, ApplyLeanShare, ApplyNotSpecified,
+                                   ApplyPreparedWith, ApplyCuisine,   ApplyStateWord};
+
+void ApplyFormRules(Draft& d) {
+  for (size_t i = 0; i < d.parts.size(); ++i) {
+    RawPart& p = d.parts[i];
+    if (!p.Plain() || p.weight == kHidden) continue;
+    const std::string lower = Lowered(p.text);
+    for (FormRule rule : kFormRules)
+      if (rule(p, lower, i == d.head)) break;
+  }
+}
+
+// -------------------------------------------------- cooking
+
+// Whether a part after `i` says how the food was cooked; `plainCooked`:
+// "cooked" alone counts too.
+bool CookedLater(const Draft& d, size_t i, bool plainCooked) {
+  for (size_t j = i + 1; j < d.parts.size(); ++j) {
+    const std::string first = FirstWord(d.LowerText(j));
+    if ((plainCooked && first == "cooked") || kCookingWords.count(first)) return true;
+  }
+  return false;
+}
+
+// A food cooked from raw is not raw ("Apples, raw, without skin, cooked").
+void UnsayRawWhenCooked(Draft& d) {
+  for (size_t i = 0; i < d.parts.size(); ++i)
+    if (i != d.head && d.LowerText(i) == "raw" && CookedLater(d, i, true))
+      d.parts[i].text = "";
+}
+
+// A dry mix made up with milk is no longer dry: say what it was made with.
+void SayWhatDryMixWasMadeWith(Draft& d) {
+  for (size_t i = 0; i < d.parts.size(); ++i) {
+    if (d.LowerText(i) != "dry mix") continue;
+    for (size_t j = i + 1; j < d.parts.size(); ++j) {
+      if (!StartsWith(d.LowerText(j), "made with ")) continue;
+      d.parts[i].text = "mix";
+      d.parts[i].weight = 2;
+      d.parts[j].weight = 1;
+      break;
+    }
+  }
+}
+
+// "cooked" before the way it was cooked says nothing.
+void DropVagueCooking(Draft& d) {
+  for (size_t i = 0; i < d.parts.size(); ++i)
+    if (IsOneOf(d.LowerText(i), kVagueCookingWords) && CookedLater(d, i, false))
+      d.parts[i].weight = 4;
+}
+
+// -------------------------------------------------- what the food is
+
+// "t-bone steak" after "short loin"; "steak" alone is not exact enough.
+bool NamesExactCut(const std::string& lower, const std::string& primal) {
+  bool cut = lower.find(primal) != std::string::npos;  // "loin", "top loin"
+  for (auto c : kExactCutWords) cut = cut || lower.find(c) != std::string::npos;
+  return cut && lower.find(' ') != std::string::npos;
+}
+
+// Meat: a primal cut is only a detail when a more exact cut follows.
+void DemotePrimalCut(Draft& d) {
+  if (!IsMeatGroup(d.group)) return;
+  size_t second = d.FirstPlain(d.head + 1);
+  while (d.Has(second) && !d.parts[second].Unset()) second = d.FirstPlain(second + 1);
+  if (!d.Has(second) || !kPrimalCuts.count(d.LowerText(second))) return;
+  RawPart& primal = d.parts[second];
+  if (d.parts[d.head].text == "Pork chop" && d.Has(d.FirstPlain(second + 1))) primal.weight = 3;
+  const std::string primalLower = Lowered(primal.text);
+  for (size_t j = second + 1; j < d.parts.size() && primal.Unset(); ++j) {
+    const RawPart& p = d.parts[j];
+    if (!p.Plain() || !p.Unset()) continue;
+    if (NamesExactCut(d.LowerText(j), primalLower)) primal.weight = 3;
+  }
+}
+
+// The piece of the animal when one is named ("giblets", "skin only").
+size_t FindCarcassPiece(const Draft& d) {
+  if (!IsMeatGroup(d.group) && d.group != kPoultryGroup) return d.parts.size();
+  for (size_t j = d.head + 1; j < d.parts.size(); ++j) {
+    const RawPart& p = d.parts[j];
+    if (!p.Plain() || p.weight == kHidden || p.weight == 1) continue;
+    const std::string lower = d.LowerText(j);
+    const std::string first = FirstWord(lower);
+    if (kMeatPieces.count(lower) || (kMeatPieces.count(first) && (lower == first + " only" || lower == first + " meat")))
+      return j;
+  }
+  return d.parts.size();
+}
+
+// What the food is: the head and the next part without a rule, or for
+// meat the head and the piece of the animal.
+void MarkWhatTheFoodIs(Draft& d) {
+  if (!d.Has(d.head)) return;
+  d.parts[d.head].weight = 0;
+  if (const size_t piece = FindCarcassPiece(d); d.Has(piece)) {
+    d.parts[piece].weight = 0;
+    return;
+  }
+  for (size_t j = d.head + 1; j < d.parts.size(); ++j) {
+    RawPart& p = d.parts[j];
+    if (!p.Plain() || p.weight == kHidden) continue;
+    if (p.Unset()) p.weight = 0;
+    if (p.weight == 0) break;
+    if (p.weight == 1) break;  // "Apples, raw, ...": the head says enough
+  }
+}
+
+// Orders are ten apart so that a part said after another (+5) fits
+// between; origins and cuisines come late (1000+), then the tail (1500),
+// makers last (2000+).
+Description Finish(const Draft& d) {
+  Description description;
+  description.branded = d.branded;
+  for (size_t i = 0; i < d.parts.size(); ++i) {
+    const RawPart& p = d.parts[i];
+    if (p.weight == kHidden || csv::Trim(p.text).empty()) continue;
+    const int order = 10 * static_cast<int>(i + 1);
+    Part part;
+    part.full = p.text;
+    part.brief = p.brief.empty() ? Abbreviate(p.text) : p.brief;
+    part.weight = p.Unset() ? 2 : p.weight;
+    part.order = p.brand ? 2000 + order : (p.last ? 1000 + order : order);
+    if (p.follows >= 0) part.order = 10 * (p.follows + 1) + 5;
+    part.key = Lowered(p.text);
+    description.parts.push_back(part);
+  }
+  if (!d.tail.empty()) {
+    const auto says = [&](const Part& part) { return part.key.find(d.tail) != std::string::npos; };
+    if (std::none_of(description.parts.begin(), description.parts.end(), says))
+      description.parts.push_back({d.tail, d.tail, 3, 1500, d.tail});
+  }
+  return description;
+}
+
+// ---------------------------------------------------------------- names
+
+// Where a part comes in a name, by its weight and mark: 0 what the food
+// is; 1 forced state; 2 state; 3 other forced parts; 4 detail;
+// 5 distinguishing detail; 6 demoted; 7 never.
+constexpr int kNever = 7;
+struct RankRow {
+  int plain;
+  int forced;
+  int demoted;
+};
+// One row for each weight of naming.h; a usual-case part (4) only when forced.
+constexpr RankRow kRanks[] = {{0, 0, 0}, {2, 1, 6}, {4, 3, 6}, {5, 3, 6}, {kNever, 3, kNever}};
+constexpr RankRow kOtherWeightRank = {kNever, 3, 6};
+
+// Parts up to this rank are said even when they must be shortened or cut.
+constexpr int kMustSay = 3;
+// Up to this rank a part may join the head words to make room.
+constexpr int kMayJoinHead = 2;
+
+// "Rice and" -> "Rice": the last word needs a next one.
+std::string DropDanglingWords(std::string_view text) {
+  std::vector<std::string> kept = Words(text);
+  while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();
+  return JoinWords(kept);
+}
+
+// Cuts what the food is to `room` characters. A word cut short cannot be
+// read: it is dropped when the part keeps a whole word; only a single
+// long word is cut and marked.
+std::string CutToRoom(const std::string& text, size_t room) {
+  std::string cut = text.substr(0, room);
+  const bool midWord = room < text.size() && text[room] != ' ' && text[room] != ',';
+  if (!midWord) return DropDanglingWords(cut);
+  cut.pop_back();
+  const size_t blank = cut.rfind(' ');
+  if (blank != std::string::npos) return DropDanglingWords(cut.substr(0, blank));
+  while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ' || cut.back() == '.')) cut.pop_back();
+  return cut + ".";
+}
+
+class Composer {
+ public:
+  Composer(const Description& description, const std::vector<int>& marks, size_t limit)
+      : parts_(description.parts), marks_(marks), limit_(limit) {}
+
+  std::string Compose(std::vector<std::string>* leftover) {
+    std::vector<size_t> left;
+    for (size_t i : Candidates())
+      if (!Place(i) && Mark(i) == kForced) left.push_back(i);
+    if (leftover != nullptr) {
+      std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return parts_[a].order < parts_[b].order; });
+      for (size_t i : left) leftover->push_back(parts_[i].brief.empty() ? parts_[i].full : parts_[i].brief);
+    }
+    return CapitalizeFirst(Text(chosen_));
+  }
+
+ private:
+  struct Chosen {
+    size_t index;
+    std::string text;
+  };
+  using Choice = std::vector<Chosen>;
+
+  int Mark(size_t i) const { return i < marks_.size() ? marks_[i] : kPlain; }
+
+  int Rank(size_t i) const {
+    const int weight = parts_[i].weight;
+    const bool known = weight >= 0 && static_cast<size_t>(weight) < std::size(kRanks);
+    const RankRow& row = known ? kRanks[weight] : kOtherWeightRank;
+    if (Mark(i) == kForced) return row.forced;
+    if (Mark(i) == kDemoted) return row.demoted;
+    return row.plain;
+  }
+
+  // The parts that may be said, in the order they are tried.
+  std::vector<size_t> Candidates() const {
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < parts_.size(); ++i)
+      if (Rank(i) < kNever) candidates.push_back(i);
+    std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
+      if (Rank(a) != Rank(b)) return Rank(a) < Rank(b);
+      return parts_[a].order < parts_[b].order;
+    });
+    return candidates;
+  }
+
+  std::string Text(const Choice& choice) const {
+    std::vector<const Chosen*> sorted;
+    for (const auto& c : choice) sorted.push_back(&c);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Chosen* a, const Chosen* b) { return parts_[a->index].order < parts_[b->index].order; });
+    std::string out;
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      const Chosen* c = sorted[k];
+      if (c->text.empty()) continue;
+      if (!out.empty()) {
+        const bool join = joinHead_ && k == 1 && parts_[sorted[0]->index].weight == 0 && parts_[c->index].weight == 0;
+        out += join ? " " : ", ";
+      }
+      out += c->text;
+    }
+    return out;
+  }
+
+  // Keeps `trial` when its name fits.
+  bool Accept(const Choice& trial) {
+    if (Text(trial).size() > limit_) return false;
+    chosen_ = trial;
+    return true;
+  }
+
+  // "Beef, tenderloin steak" may become "Beef tenderloin steak" to make room.
+  bool AcceptJoiningHead(const Choice& trial, size_t i) {
+    if (Rank(i) > kMayJoinHead || joinHead_) return false;
+    joinHead_ = true;
+    if (Accept(trial)) return true;
+    joinHead_ = false;
+    return false;
+  }
+
+  // Whether part `i` found room, whole, brief, or cut.
+  bool Place(size_t i) {
+    const Part& part = parts_[i];
+    Choice trial = chosen_;
+    trial.push_back({i, part.full});
+    if (Accept(trial)) return true;
+    trial.back().text = part.brief;
+    if (Accept(trial)) return true;
+    if (Rank(i) > kMustSay) return false;
+    ShortenOthers(trial, i);
+    if (Accept(trial) || AcceptJoiningHead(trial, i)) return true;
+    if (CutAfterWord(trial, i)) return true;
+    return Rank(i) == 0 && CutInsideWord(i);
+  }
+
+  // Shortens what is already there: details always, the food's own words
+  // when part `i` must be said (the first of them only for another part
+  // of what the food is).
+  void ShortenOthers(Choice& trial, size_t i) const {
+    const int rank = Rank(i);
+    size_t first = parts_.size();
+    for (const auto& c : trial)
+      if (parts_[c.index].weight == 0 && (first == parts_.size() || parts_[c.index].order < parts_[first].order))
+        first = c.index;
+    for (auto& c : trial)
+      if (parts_[c.index].weight != 0 || rank == 0 || (rank <= kMayJoinHead && c.index != first))
+        c.text = parts_[c.index].brief;
+  }
+
+  // A cut part keeps at least two words, or all but one when it says what
+  // the food is, and never ends on a word that needs the next. A note is
+  // said whole or not at all.
+  bool CutAfterWord(Choice& trial, size_t i) {
+    const Part& part = parts_[i];
+    std::vector<std::string> words = Words(part.brief);
+    const size_t all = words.size();
+    const size_t keep = part.weight == 0 ? std::max<size_t>(1, all > 0 ? all - 1 : 0) : 2;
+    if (!part.full.empty() && part.full[0] == '(') words.clear();
+    while (words.size() > keep) {
+      words.pop_back();
+      while (words.size() > keep && kDanglingWords.count(Lowered(words.back()))) words.pop_back();
+      if (kDanglingWords.count(Lowered(words.back()))) return false;
+      std::string cut = JoinWords(words);
+      while (!cut.empty() && (cut.back() == ',' || cut.back() == '&')) cut.pop_back();
+      trial.back().text = cut;
+      if (Accept(trial) || AcceptJoiningHead(trial, i)) return true;
+    }
+    return false;
+  }
+
+  // What the food is must be said: the last resort cuts it inside a word.
+  bool CutInsideWord(size_t i) {
+    const size_t used = chosen_.empty() ? 0 : Text(chosen_).size() + 2;
+    if (used + 5 > limit_) return false;
+    chosen_.push_back({i, CutToRoom(parts_[i].brief, limit_ - used)});
+    return true;
+  }
+
+  const std::vector<Part>& parts_;
+  const std::vector<int>& marks_;
+  const size_t limit_;
+  Choice chosen_;
+  bool joinHead_ = false;
 };
 
 }  // namespace
@@ -548,456 +1195,24 @@ std::string ToAscii(std::string_view text) {
 std::string Lower(std::string_view text) { return Lowered(text); }
 
 Description Analyse(std::string_view longDesc, std::string_view groupCode) {
-  Description d;
-  std::vector<RawPart> raw;
-  // "ham -- water added" is two parts: the dashes would become a word.
-  std::string ascii = ToAscii(longDesc);
-  for (size_t p = ascii.find(" -- "); p != std::string::npos; p = ascii.find(" -- ", p)) ascii.replace(p, 4, ", ");
-  std::vector<std::string> texts = SplitParts(ascii);
-  for (const std::string& text : texts) {
-    std::vector<std::string> notes;
-    std::string main = TakeNotes(Recase(text), notes);
-    if (StartsWith(Lowered(main), "and ")) main = main.substr(4);  // "meat and skin, and giblets"
-    // A maker at the start of the part goes last; the rest of it stays.
-    size_t length = 0;
-    while (!main.empty() && MatchesBrand(Lowered(main), length)) {
-      RawPart brand;
-      brand.text = main.substr(0, length);
-      brand.brand = true;
-      brand.weight = 3;
-      raw.push_back(brand);
-      d.branded = true;
-      main = csv::Trim(main.substr(length));
-      if (!main.empty() && main[0] == '-') main = csv::Trim(main.substr(1));
-    }
-    // A size in inches before the food ('14" Cheese Pizza') would take the
-    // first search word: it follows the food as a detail ("14 in").
-    std::string size;
-    size_t digits = 0;
-    while (digits < main.size() && main[digits] >= '0' && main[digits] <= '9') ++digits;
-    if (digits > 0 && digits + 2 < main.size() && main[digits] == '"' && main[digits + 1] == ' ') {
-      size = main.substr(0, digits) + " in";
-      main = main.substr(digits + 2);
-    }
-    if (!main.empty()) {
-      RawPart plain;
-      plain.text = main;
-      raw.push_back(plain);
-    }
-    if (!size.empty()) {
-      RawPart inches;
-      inches.text = size;
-      inches.weight = 2;
-      raw.push_back(inches);
-    }
-    for (const auto& note : notes) {
-      RawPart n;
-      n.text = note;
-      n.note = true;
-      n.weight = 4;
-      raw.push_back(n);
-    }
-  }
-
-  const bool meat = groupCode == "1000" || groupCode == "1300" || groupCode == "1700";
-
-  // The first part that is not a maker or a note.
-  auto firstPlain = [&raw](size_t from) {
-    for (size_t i = from; i < raw.size(); ++i)
-      if (!raw[i].brand && !raw[i].note) return i;
-    return raw.size();
-  };
-
-  size_t head = firstPlain(0);
-  std::string tail;
-  if (head < raw.size()) {
-    const std::string lower = Lowered(raw[head].text);
-    for (const auto& rule : kDroppedHeads) {
-      if (lower == rule.usda && firstPlain(head + 1) < raw.size()) {
-        raw[head].weight = 5;  // never shown
-        tail = rule.tail;
-        head = firstPlain(head + 1);
-        break;
-      }
-    }
-  }
-  while (head < raw.size()) {
-    const std::string lower = Lowered(raw[head].text);
-    const size_t next = firstPlain(head + 1);
-    if (next >= raw.size()) break;
-    // A part that only describes ("Sugar free", "canned") is not what the
-    // food is.
-    static const std::set<std::string> kStates = {"canned", "frozen", "dried", "raw", "cooked", "dry"};
-    if (FindPartRule(lower) || kStates.count(lower)) {
-      raw[head].follows = static_cast<int>(next);
-      head = next;
-      continue;
-    }
-    // A product line that the next part says again ("SpaghettiOs,
-    // SpaghettiOs with Meatballs").
-    if (StartsWith(Lowered(raw[next].text), lower)) {
-      raw[head].weight = 5;
-      head = next;
-      continue;
-    }
-    break;
-  }
-  if (head < raw.size()) {
-    const std::string lower = Lowered(raw[head].text);
-    for (const auto& rename : kRenamedHeads) {
-      if (lower == rename.usda && (rename.group.empty() || rename.group == groupCode)) {
-        raw[head].text = std::string(rename.name);
-        tail = rename.tail;
-      }
-    }
-    const size_t next = firstPlain(head + 1);
-    if (kGroundMeats.count(lower) && next < raw.size() && Lowered(raw[next].text) == "ground") {
-      raw[head].text = "Ground " + lower;
-      raw[next].weight = 5;
-    }
-    // Pork chops are asked for by that name.
-    if (groupCode == "1000" && lower == "pork") {
-      for (auto& p : raw) {
-        if (p.note && Lowered(p.text) == "(chops)") {
-          raw[head].text = "Pork chop";
-          p.weight = 5;
-        }
-      }
-    }
-  }
-  if (head < raw.size()) {
-    const std::string lower = Lowered(raw[head].text);
-    const size_t next = firstPlain(head + 1);
-    // The food may come after parts that describe it: "Sauce, homemade,
-    // white" -> "White sauce, homemade".
-    size_t food = next;
-    while (food < raw.size() && FindPartRule(Lowered(raw[food].text))) food = firstPlain(food + 1);
-    if (std::find(kSuffixHeads.begin(), kSuffixHeads.end(), lower) != kSuffixHeads.end() && food < raw.size() &&
-        kStateWords.count(FirstWord(Lowered(raw[food].text))) == 0) {
-      for (size_t j = next; j < food; j = firstPlain(j + 1)) raw[j].follows = static_cast<int>(food);
-      std::string joined = raw[food].text;
-      const std::string& word = lower;
-      if (Lowered(joined).find(word) == std::string::npos &&
-          !(word == "beans" && Lowered(joined).find("bean") != std::string::npos))
-        joined += " " + word;
-      raw[food].text = joined;
-      raw[head].weight = 5;
-      head = food;
-    } else if (lower == "babyfood" || lower == "baby food") {
-      raw[head].text = "Baby food";
-      raw[head].weight = 0;
-      if (next < raw.size() && kBabyKinds.count(Lowered(raw[next].text)) && firstPlain(next + 1) < raw.size())
-        raw[next].weight = 4;
-    } else if (lower == "pork" && next < raw.size() && Lowered(raw[next].text) == "cured") {
-      const size_t after = firstPlain(next + 1);
-      if (after < raw.size() &&
-          (StartsWith(Lowered(raw[after].text), "ham") || StartsWith(Lowered(raw[after].text), "bacon"))) {
-        raw[head].weight = 4;
-        raw[next].weight = 4;
-        head = after;
-      }
-    }
-  }
-
-  // Weights and forms of every part.
-  for (size_t i = 0; i < raw.size(); ++i) {
-    RawPart& p = raw[i];
-    if (p.brand || p.note || p.weight == 5) continue;
-    const std::string lower = Lowered(p.text);
-    std::string full;
-    std::string brief;
-    if (const PartRule* rule = FindPartRule(lower)) {
-      if (p.weight < 0 || p.weight < rule->weight) p.weight = rule->weight;
-      if (!rule->full.empty()) p.text = std::string(rule->full);
-      if (!rule->brief.empty()) p.brief = std::string(rule->brief);
-      if (rule->full.empty() && rule->weight == 4) p.text = "";
-      // Said after the food and its cooking, never among the first search words.
-      if (lower == "new zealand" || lower == "australian" || lower == "boneless" || lower == "bone-in") p.last = true;
-    } else if (TrimLevel(lower, full, brief)) {
-      p.text = full;
-      p.brief = brief;
-      if (p.weight < 0) p.weight = 3;
-    } else if (LeanShare(lower, full)) {
-      p.text = full;
-      p.brief = full.substr(0, full.find(' '));
-      if (p.weight < 0) p.weight = 0;  // what ground meat is
-    } else if (StartsWith(lower, "ns as to") || StartsWith(lower, "ns as")) {
-      p.weight = 4;
-    } else if (StartsWith(lower, "prepared with ")) {
-      p.text = "made with " + p.text.substr(14);
-      p.brief = "w/ " + p.text.substr(10);
-      if (p.weight < 0) p.weight = 2;
-    } else if (kCuisines.count(lower)) {
-      p.weight = 3;
-      p.last = true;
-    } else if (kStateWords.count(FirstWord(lower)) && i != head) {
-      if (p.weight < 0) p.weight = 1;
-    }
-  }
-
-  // A food cooked from raw is not raw ("Apples, raw, without skin, cooked").
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (i == head || Lowered(raw[i].text) != "raw") continue;
-    for (size_t j = i + 1; j < raw.size(); ++j) {
-      const std::string first = FirstWord(Lowered(raw[j].text));
-      if (first == "cooked" || kCookingWords.count(first)) {
-        raw[i].text = "";
-        break;
-      }
-    }
-  }
-
-  // A dry mix made up with milk is no longer dry: say what it was made with.
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (Lowered(raw[i].text) != "dry mix") continue;
-    for (size_t j = i + 1; j < raw.size(); ++j) {
-      if (!StartsWith(Lowered(raw[j].text), "made with ")) continue;
-      raw[i].text = "mix";
-      raw[i].weight = 2;
-      raw[j].weight = 1;
-      break;
-    }
-  }
-
-  // "cooked" before the way it was cooked says nothing.
-  for (size_t i = 0; i < raw.size(); ++i) {
-    const std::string lower = Lowered(raw[i].text);
-    if (lower != "cooked" && lower != "heated" && lower != "prepared") continue;
-    for (size_t j = i + 1; j < raw.size(); ++j) {
-      if (kCookingWords.count(FirstWord(Lowered(raw[j].text)))) {
-        raw[i].weight = 4;
-        break;
-      }
-    }
-  }
-
-  // Meat: a primal cut is only a detail when a more exact cut follows.
-  if (meat) {
-    size_t second = firstPlain(head + 1);
-    while (second < raw.size() && raw[second].weight >= 0) second = firstPlain(second + 1);
-    if (second < raw.size() && kPrimalCuts.count(Lowered(raw[second].text)) && raw[second].weight < 0) {
-      if (raw[head].text == "Pork chop" && firstPlain(second + 1) < raw.size()) raw[second].weight = 3;
-      for (size_t j = second + 1; j < raw.size() && raw[second].weight < 0; ++j) {
-        if (raw[j].brand || raw[j].note || raw[j].weight >= 0) continue;
-        const std::string lower = Lowered(raw[j].text);
-        static constexpr std::string_view kCuts[] = {"steak", "roast", "chop", "tenderloin", "ribs", "round", "eye"};
-        bool cut = lower.find(Lowered(raw[second].text)) != std::string::npos;  // "loin", "top loin"
-        for (auto c : kCuts) cut = cut || lower.find(c) != std::string::npos;
-        cut = cut && lower.find(' ') != std::string::npos;  // "t-bone steak", not "steak" alone
-        if (cut) {
-          raw[second].weight = 3;
-          break;
-        }
-      }
-    }
-  }
-
-  // What the food is: the head and the next part without a rule; for meat
-  // the piece of the animal when one is named ("giblets", "skin only").
-  size_t piece = raw.size();
-  if (head < raw.size() && (meat || groupCode == "0500")) {
-    for (size_t j = head + 1; j < raw.size() && piece == raw.size(); ++j) {
-      if (raw[j].brand || raw[j].note || raw[j].weight == 5 || raw[j].weight == 1) continue;
-      const std::string lower = Lowered(raw[j].text);
-      const std::string first = FirstWord(lower);
-      if (kMeatPieces.count(lower) ||
-          (kMeatPieces.count(first) && (lower == first + " only" || lower == first + " meat")))
-        piece = j;
-    }
-  }
-  if (head < raw.size() && piece < raw.size()) {
-    raw[head].weight = 0;
-    raw[piece].weight = 0;
-  } else if (head < raw.size()) {
-    raw[head].weight = 0;
-    for (size_t j = head + 1; j < raw.size(); ++j) {
-      if (raw[j].brand || raw[j].note || raw[j].weight == 5) continue;
-      if (raw[j].weight < 0) raw[j].weight = 0;
-      if (raw[j].weight == 0) break;
-      if (raw[j].weight == 1) break;  // "Apples, raw, ...": the head says enough
-    }
-  }
-
-  for (size_t i = 0; i < raw.size(); ++i) {
-    const RawPart& p = raw[i];
-    if (p.weight == 5 || csv::Trim(p.text).empty()) continue;
-    const int order = 10 * static_cast<int>(i + 1);
-    Part part;
-    part.full = p.text;
-    part.brief = p.brief.empty() ? Abbreviate(p.text) : p.brief;
-    part.weight = p.weight < 0 ? 2 : p.weight;
-    part.order = p.brand ? 2000 + order : (p.last ? 1000 + order : order);
-    if (p.follows >= 0) part.order = 10 * (p.follows + 1) + 5;
-    part.key = Lowered(p.text);
-    d.parts.push_back(part);
-  }
-  if (!tail.empty()) {
-    bool said = false;
-    for (const auto& part : d.parts)
-      if (part.key.find(tail) != std::string::npos) said = true;
-    if (!said) d.parts.push_back({tail, tail, 3, 1500, tail});
-  }
-  return d;
+  Draft draft = ReadParts(longDesc, groupCode);
+  // Each pass relies on the head and the weights the ones before it settled.
+  DropKindHead(draft);
+  SkipDescribingHeads(draft);
+  NameHead(draft);
+  ReorderHead(draft);
+  ApplyFormRules(draft);
+  UnsayRawWhenCooked(draft);
+  SayWhatDryMixWasMadeWith(draft);
+  DropVagueCooking(draft);
+  DemotePrimalCut(draft);
+  MarkWhatTheFoodIs(draft);
+  return Finish(draft);
 }
 
 std::string Compose(const Description& description, const std::vector<int>& marks,
                     std::vector<std::string>* leftover, size_t limit) {
-  const auto& parts = description.parts;
-  auto mark = [&](size_t i) { return i < marks.size() ? marks[i] : kPlain; };
-  // 0 what the food is; 1 forced state; 2 state; 3 other forced parts;
-  // 4 detail; 5 distinguishing detail; 6 demoted; 7 never.
-  auto rank = [&](size_t i) {
-    const int w = parts[i].weight;
-    if (w == 0) return 0;
-    if (mark(i) == kForced) return w == 1 ? 1 : 3;
-    if (mark(i) == kDemoted) return w == 4 ? 7 : 6;
-    switch (w) {
-      case 1: return 2;
-      case 2: return 4;
-      case 3: return 5;
-      default: return 7;
-    }
-  };
-  std::vector<size_t> candidates;
-  for (size_t i = 0; i < parts.size(); ++i)
-    if (rank(i) < 7) candidates.push_back(i);
-  std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return parts[a].order < parts[b].order;
-  });
-
-  struct Chosen {
-    size_t index;
-    std::string text;
-  };
-  std::vector<Chosen> chosen;
-  // "Beef, tenderloin steak" may become "Beef tenderloin steak" to make room.
-  bool joinHead = false;
-  auto text = [&](const std::vector<Chosen>& set) {
-    std::vector<const Chosen*> sorted;
-    for (const auto& c : set) sorted.push_back(&c);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const Chosen* a, const Chosen* b) { return parts[a->index].order < parts[b->index].order; });
-    std::string out;
-    for (size_t k = 0; k < sorted.size(); ++k) {
-      const Chosen* c = sorted[k];
-      if (c->text.empty()) continue;
-      if (!out.empty()) {
-        const bool join = joinHead && k == 1 && parts[sorted[0]->index].weight == 0 && parts[c->index].weight == 0;
-        out += join ? " " : ", ";
-      }
-      out += c->text;
-    }
-    return out;
-  };
-  auto fits = [&](const std::vector<Chosen>& set) { return text(set).size() <= limit; };
-
-  std::vector<size_t> left;
-  for (size_t i : candidates) {
-    const Part& part = parts[i];
-    std::vector<Chosen> trial = chosen;
-    trial.push_back({i, part.full});
-    if (fits(trial)) {
-      chosen = trial;
-      continue;
-    }
-    trial.back().text = part.brief;
-    if (fits(trial)) {
-      chosen = trial;
-      continue;
-    }
-    const bool mustSay = rank(i) <= 3;
-    if (mustSay) {
-      // Shorten what is already there: details always, the food's own
-      // words when this part must be said (the first of them only for
-      // another part of what the food is).
-      size_t first = parts.size();
-      for (const auto& c : trial)
-        if (parts[c.index].weight == 0 && (first == parts.size() || parts[c.index].order < parts[first].order))
-          first = c.index;
-      for (auto& c : trial)
-        if (parts[c.index].weight != 0 || rank(i) == 0 || (rank(i) <= 2 && c.index != first))
-          c.text = parts[c.index].brief;
-      if (fits(trial)) {
-        chosen = trial;
-        continue;
-      }
-      if (rank(i) <= 2 && !joinHead) {
-        joinHead = true;
-        if (fits(trial)) {
-          chosen = trial;
-          continue;
-        }
-        joinHead = false;
-      }
-      // A cut part keeps at least two words, or one when it says what the
-      // food is, and never ends on a word that needs the next.
-      // What the food is loses at most one word this way; more, and it is
-      // cut inside a word below.
-      std::vector<std::string> words = Words(part.brief);
-      const size_t all = words.size();
-      const size_t keep = part.weight == 0 ? std::max<size_t>(1, all > 0 ? all - 1 : 0) : 2;
-      if (!part.full.empty() && part.full[0] == '(') words.clear();  // a note is said whole or not at all
-      bool done = false;
-      while (words.size() > keep && !done) {
-        words.pop_back();
-        while (words.size() > keep && kDanglingWords.count(Lowered(words.back()))) words.pop_back();
-        if (kDanglingWords.count(Lowered(words.back()))) break;
-        std::string cut = JoinWords(words);
-        while (!cut.empty() && (cut.back() == ',' || cut.back() == '&')) cut.pop_back();
-        trial.back().text = cut;
-        if (fits(trial)) {
-          chosen = trial;
-          done = true;
-        } else if (rank(i) <= 2 && !joinHead) {
-          joinHead = true;
-          if (fits(trial)) {
-            chosen = trial;
-            done = true;
-          } else {
-            joinHead = false;
-          }
-        }
-      }
-      if (done) continue;
-      if (rank(i) == 0) {
-        // What the food is must be said: cut it inside a word.
-        const size_t used = chosen.empty() ? 0 : text(chosen).size() + 2;
-        if (used + 5 <= limit) {
-          const size_t room = limit - used;
-          std::string cut = part.brief.substr(0, room);
-          const bool midWord = room < part.brief.size() && part.brief[room] != ' ' && part.brief[room] != ',';
-          if (midWord) {
-            cut.pop_back();
-            // A word cut short cannot be read: drop it when the part keeps
-            // a whole word; only a single long word is cut and marked.
-            const size_t blank = cut.rfind(' ');
-            if (blank != std::string::npos) {
-              cut = cut.substr(0, blank);
-              std::vector<std::string> kept = Words(cut);
-              while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();
-              cut = JoinWords(kept);
-            } else {
-              while (!cut.empty() && (cut.back() == ',' || cut.back() == ' ' || cut.back() == '.')) cut.pop_back();
-              cut += ".";
-            }
-          } else {
-            std::vector<std::string> kept = Words(cut);
-            while (kept.size() > 1 && kDanglingWords.count(Lowered(kept.back()))) kept.pop_back();
-            cut = JoinWords(kept);
-          }
-          chosen.push_back({i, cut});
-          continue;
-        }
-      }
-    }
-    if (mark(i) == kForced) left.push_back(i);
-  }
-  if (leftover != nullptr) {
-    std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return parts[a].order < parts[b].order; });
-    for (size_t i : left) leftover->push_back(parts[i].brief.empty() ? parts[i].full : parts[i].brief);
-  }
-  return CapitalizeFirst(text(chosen));
+  return Composer(description, marks, limit).Compose(leftover);
 }
 
 std::string MakeName(std::string_view longDesc, std::string_view groupCode) {

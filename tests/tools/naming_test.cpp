@@ -25,6 +25,8 @@ TEST(DeliveredNames, FollowTheNamingRules) {
       {"0200", "Spices, pepper, black", "Pepper, black"},
       {"1400", "Alcoholic beverage, wine, table, red", "Wine, table, red"},
       {"1500", "Fish, tuna, light, canned in water, drained solids", "Tuna, light, canned in water"},
+      // What the USDA does not know ("NS as to form") is not said.
+      {"1100", "Potatoes, NS as to form, baked", "Potatoes, baked"},
       // Notes in parentheses go.
       {"0900", "Apples, raw, with skin (Includes foods for USDA's Food Distribution Program)",
        "Apples, raw, with skin"},
