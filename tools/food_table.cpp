@@ -152,17 +152,17 @@ bool MakeRecords(std::string_view tableText, std::vector<FoodRecord>& records, s
   return true;
 }
 
-int WriteFoodFile(const std::string& path, const std::vector<FoodRecord>& records) {
+os::Status WriteFoodFile(const std::string& path, const std::vector<FoodRecord>& records) {
   os::RecordFile file;
   os::NameFile(file, path);
-  if (int error = os::CreateSafely(file, static_cast<uint16_t>(kFoodRecordSize)); error != os::kOk) return error;
+  if (os::Status error = os::CreateSafely(file, static_cast<uint16_t>(kFoodRecordSize)); error != os::kOk) return error;
   for (const FoodRecord& record : records) {
-    if (int error = AppendFoodRecord(file, record); error != os::kOk) {
+    if (os::Status error = AppendFoodRecord(file, record); error != os::kOk) {
       os::Discard(file);
       return error;
     }
   }
-  if (int error = os::Commit(file); error != os::kOk) {
+  if (os::Status error = os::Commit(file); error != os::kOk) {
     os::Discard(file);
     return error;
   }

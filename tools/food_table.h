@@ -62,6 +62,6 @@ bool MakeRecord(const Row& row, uint16_t recordNumber, FoodRecord& record, std::
 bool MakeRecords(std::string_view tableText, std::vector<FoodRecord>& records, std::string& error);
 
 // Writes the records to a new file that replaces `path` only when complete.
-int WriteFoodFile(const std::string& path, const std::vector<FoodRecord>& records);
+os::Status WriteFoodFile(const std::string& path, const std::vector<FoodRecord>& records);
 
 }  // namespace foodtable

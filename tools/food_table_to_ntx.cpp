@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "food_table_to_ntx: %s: %s\n", tablePath.c_str(), error.c_str());
     return 1;
   }
-  if (int code = foodtable::WriteFoodFile(outputPath, records); code != os::kOk) {
-    std::fprintf(stderr, "food_table_to_ntx: cannot write %s (error %d)\n", outputPath.c_str(), code);
+  if (os::Status code = foodtable::WriteFoodFile(outputPath, records); code != os::kOk) {
+    std::fprintf(stderr, "food_table_to_ntx: cannot write %s (error %d)\n", outputPath.c_str(), code.code());
     return 1;
   }
   std::printf("food_table_to_ntx: %zu records -> %s\n", records.size(), outputPath.c_str());

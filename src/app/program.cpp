@@ -127,7 +127,7 @@ void RegisterCommands() {
   SetCommandHandler(Command::Zoom, ZoomCommand);
   SetCommandHandler(Command::Quit, FileQuitCommand);
   SetCommandHandler(Command::LeaveProgram, LeaveProgramCommand);
-  SetCommandHandler(Command::SaveOptions, [] { SaveOptions(); });
+  SetCommandHandler(Command::SaveOptions, [] { os::IgnoreFailure(SaveOptions()); });
   SetCommandHandler(Command::OperatingSystem, DosShell);
   SetCommandHandler(Command::ChangeColors, ChangeColors);
   SetCommandHandler(Command::Print, PrintCommand);

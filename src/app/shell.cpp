@@ -23,7 +23,7 @@ void AskForDataDisk() {
 bool RunInTerminal(const std::string& program) {
   int status = 0;
   console::Suspend();
-  int error = os::RunProgram(program, {}, status);
+  os::Status error = os::RunProgram(program, {}, status);
   console::Resume();
   return error == os::kOk;
 }
@@ -37,7 +37,9 @@ void CloseDataFiles() {
 
 void ReopenDataFiles() {
   while (OpenFoodFile(foodFile) != os::kOk) AskForDataDisk();
-  if (!dataFile.path.empty()) os::OpenExisting(dataFile, static_cast<uint16_t>(kLogRecordSize));
+  // The log is in memory; a data file that cannot be opened again is
+  // created anew by the next save.
+  if (!dataFile.path.empty()) os::IgnoreFailure(os::OpenExisting(dataFile, static_cast<uint16_t>(kLogRecordSize)));
 }
 
 void DosShell() {

@@ -377,7 +377,7 @@ void NameFile(RecordFile& file, std::string_view path) { file.path = std::string
 
 bool IsOpen(const RecordFile& file) { return file.fd >= 0; }
 
-int OpenExisting(RecordFile& file, uint16_t recordSize) {
+Status OpenExisting(RecordFile& file, uint16_t recordSize) {
   Close(file);
   if (!IsValidPath(file.path)) return kInvalidName;
   if (recordSize == 0) return kInvalidHandle;
@@ -396,7 +396,7 @@ int OpenExisting(RecordFile& file, uint16_t recordSize) {
   return kOk;
 }
 
-int Create(RecordFile& file, uint16_t recordSize) {
+Status Create(RecordFile& file, uint16_t recordSize) {
   Close(file);
   if (!IsValidPath(file.path)) return kInvalidName;
   if (recordSize == 0) return kInvalidHandle;
@@ -407,7 +407,7 @@ int Create(RecordFile& file, uint16_t recordSize) {
   return kOk;
 }
 
-int CreateSafely(RecordFile& file, uint16_t recordSize) {
+Status CreateSafely(RecordFile& file, uint16_t recordSize) {
   Close(file);
   if (!IsValidPath(file.path)) return kInvalidName;
   if (recordSize == 0) return kInvalidHandle;
@@ -451,7 +451,7 @@ int CreateSafely(RecordFile& file, uint16_t recordSize) {
   return kOk;
 }
 
-int Commit(RecordFile& file) {
+Status Commit(RecordFile& file) {
   if (file.fd < 0) return kFileNotOpen;
   if (file.tempPath.empty()) {
     // Devices and pipes cannot be flushed, and need not be.
@@ -485,6 +485,30 @@ void Discard(RecordFile& file) {
   file.tempPath.clear();
 }
 
+RecordFile::~RecordFile() { Close(*this); }
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : path(std::move(other.path)),
+      openedPath(std::move(other.openedPath)),
+      fd(std::exchange(other.fd, -1)),
+      recordSize(other.recordSize),
+      tempPath(std::move(other.tempPath)) {
+  other.tempPath.clear();
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    Close(*this);
+    path = std::move(other.path);
+    openedPath = std::move(other.openedPath);
+    fd = std::exchange(other.fd, -1);
+    recordSize = other.recordSize;
+    tempPath = std::move(other.tempPath);
+    other.tempPath.clear();
+  }
+  return *this;
+}
+
 void Close(RecordFile& file) {
   if (!file.tempPath.empty()) {
     Discard(file);
@@ -493,7 +517,7 @@ void Close(RecordFile& file) {
   CloseDescriptor(file.fd);
 }
 
-int ReadRecord(RecordFile& file, std::span<uint8_t> record) {
+Status ReadRecord(RecordFile& file, std::span<uint8_t> record) {
   if (file.fd < 0) return kFileNotOpen;
   if (static_cast<int64_t>(record.size()) != RecordBytes(file)) return kInvalidHandle;
   const ssize_t n = ReadFully(file.fd, record.data(), record.size());
@@ -503,14 +527,14 @@ int ReadRecord(RecordFile& file, std::span<uint8_t> record) {
   return kReadPastEnd;
 }
 
-int WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
+Status WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
   if (file.fd < 0) return kFileNotOpen;
   if (static_cast<int64_t>(record.size()) != RecordBytes(file)) return kInvalidHandle;
   const int error = WriteFully(file.fd, record.data(), record.size());
   return error == 0 ? kOk : WriteErrorCode(error);
 }
 
-int ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done) {
+Status ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done) {
   done = 0;
   if (file.fd < 0) return kFileNotOpen;
   const auto recordBytes = static_cast<size_t>(RecordBytes(file));
@@ -524,19 +548,19 @@ int ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done) {
   return kOk;
 }
 
-int WriteBlock(RecordFile& file, std::span<const uint8_t> buffer) {
+Status WriteBlock(RecordFile& file, std::span<const uint8_t> buffer) {
   if (file.fd < 0) return kFileNotOpen;
   const int error = WriteFully(file.fd, buffer.data(), buffer.size());
   return error == 0 ? kOk : WriteErrorCode(error);
 }
 
-int Seek(RecordFile& file, uint32_t record) {
+Status Seek(RecordFile& file, uint32_t record) {
   if (file.fd < 0) return kFileNotOpen;
   if (lseek(file.fd, static_cast<off_t>(record) * RecordBytes(file), SEEK_SET) < 0) return CodeForErrno(errno);
   return kOk;
 }
 
-int Position(RecordFile& file, uint32_t& record) {
+Status Position(RecordFile& file, uint32_t& record) {
   record = 0;
   if (file.fd < 0) return kFileNotOpen;
   const off_t offset = lseek(file.fd, 0, SEEK_CUR);
@@ -545,7 +569,7 @@ int Position(RecordFile& file, uint32_t& record) {
   return kOk;
 }
 
-int SizeInBytes(RecordFile& file, uint64_t& bytes) {
+Status SizeInBytes(RecordFile& file, uint64_t& bytes) {
   bytes = 0;
   if (file.fd < 0) return kFileNotOpen;
   struct stat info {};
@@ -554,10 +578,10 @@ int SizeInBytes(RecordFile& file, uint64_t& bytes) {
   return kOk;
 }
 
-int Size(RecordFile& file, uint32_t& records) {
+Status Size(RecordFile& file, uint32_t& records) {
   records = 0;
   uint64_t bytes = 0;
-  const int code = SizeInBytes(file, bytes);
+  const Status code = SizeInBytes(file, bytes);
   if (code != kOk) return code;
   records = static_cast<uint32_t>(std::min<uint64_t>(bytes / static_cast<uint64_t>(RecordBytes(file)), UINT32_MAX));
   return kOk;
@@ -572,19 +596,19 @@ bool AtEnd(RecordFile& file) {
   return static_cast<int64_t>(bytes) - offset < RecordBytes(file);
 }
 
-int Erase(const RecordFile& file) {
+Status Erase(const RecordFile& file) {
   if (IsOpen(file)) return kAccessDenied;
   return EraseFile(file.path);
 }
 
-int Rename(RecordFile& file, std::string_view newPath) {
+Status Rename(RecordFile& file, std::string_view newPath) {
   if (IsOpen(file)) return kAccessDenied;
-  const int code = RenameFile(file.path, newPath);
+  const Status code = RenameFile(file.path, newPath);
   if (code == kOk) file.path = std::string(newPath);
   return code;
 }
 
-int EraseFile(std::string_view path) {
+Status EraseFile(std::string_view path) {
   if (!IsValidPath(path)) return kInvalidName;
   const std::string resolved = ResolveCase(path);
   struct stat info {};
@@ -594,7 +618,7 @@ int EraseFile(std::string_view path) {
   return kOk;
 }
 
-int RenameFile(std::string_view from, std::string_view to) {
+Status RenameFile(std::string_view from, std::string_view to) {
   if (!IsValidPath(from) || !IsValidPath(to)) return kInvalidName;
   const std::string source = ResolveCase(from);
   struct stat sourceInfo {};
@@ -663,7 +687,7 @@ std::string CurrentDirectory() {
   }
 }
 
-int ChangeDirectory(std::string_view path) {
+Status ChangeDirectory(std::string_view path) {
   if (!IsValidPath(path)) return kPathNotFound;
   if (chdir(ResolveCase(path).c_str()) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : CodeForErrno(errno);
@@ -671,7 +695,7 @@ int ChangeDirectory(std::string_view path) {
   return kOk;
 }
 
-int MakeDirectory(std::string_view path) {
+Status MakeDirectory(std::string_view path) {
   if (!IsValidPath(path)) return kInvalidName;
   const std::string resolved = ResolveCase(path);
   if (EntryExists(resolved)) return kAccessDenied;  // also under another case
@@ -693,7 +717,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return false;
 }
 
-int FindFirst(std::string_view pattern, uint8_t attributes, SearchState& state, std::string& name) {
+Status FindFirst(std::string_view pattern, uint8_t attributes, SearchState& state, std::string& name) {
   state = SearchState{};
   name.clear();
   if (!IsValidPath(pattern)) return kInvalidName;
@@ -716,7 +740,7 @@ int FindFirst(std::string_view pattern, uint8_t attributes, SearchState& state, 
   return FindNext(state, name);
 }
 
-int FindNext(SearchState& state, std::string& name) {
+Status FindNext(SearchState& state, std::string& name) {
   if (state.next >= state.names.size()) {
     name.clear();
     return kNoMoreFiles;
@@ -792,7 +816,7 @@ std::string CommandInterpreter() {
   return shell;
 }
 
-int RunProgram(const std::string& program, const std::vector<std::string>& arguments, int& status) {
+Status RunProgram(const std::string& program, const std::vector<std::string>& arguments, int& status) {
   status = 0;
   if (!IsValidPath(program)) return kInvalidName;
   std::vector<char*> argv;
@@ -859,7 +883,7 @@ std::string ProgramDirectory() {
 
 void SetPrinterSpooler(std::string_view path) { SpoolerOverride() = std::string(path); }
 
-int OpenPrinter(Printer& printer) {
+Status OpenPrinter(Printer& printer) {
   if (printer.fd >= 0) return kOk;
   std::string spooler = SpoolerOverride();
   if (spooler.empty()) {
@@ -898,14 +922,14 @@ int OpenPrinter(Printer& printer) {
   return kOk;
 }
 
-int WritePrinter(Printer& printer, std::string_view text) {
+Status WritePrinter(Printer& printer, std::string_view text) {
   if (printer.fd < 0) return kFileNotOpen;
   const int error = WriteFully(printer.fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   if (error == 0) return kOk;
   return error == EPIPE ? kDeviceFault : WriteErrorCode(error);
 }
 
-int ClosePrinter(Printer& printer) {
+Status ClosePrinter(Printer& printer) {
   if (printer.fd < 0 && printer.pid < 0) return kFileNotOpen;
   CloseDescriptor(printer.fd);
   int status = -1;

@@ -3,7 +3,8 @@
 // programs, the printer and the end of the program. The only place of the
 // system that knows about POSIX.
 //
-// Every operation that can fail returns an error code: 0 is success.
+// Every operation that can fail returns a Status: its error code, 0 for
+// success.
 // Paths are native POSIX paths; text a person typed goes through
 // NormalizeSeparators first. An empty path, or one holding a NUL, is an
 // invalid name.
@@ -15,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/result.h"
 
 namespace os {
 
@@ -39,7 +42,16 @@ enum ErrorCode : int {
 
 // A file of fixed-size records (record size 1 for byte streams).
 // Open files keep a descriptor; positions and sizes count records.
+// The descriptor is the object's own: it is closed (and an uncommitted
+// rewrite discarded) when the object ends, and moves with it.
 struct RecordFile {
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
   std::string path;          // as named by the caller
   std::string openedPath;    // the path actually opened
   int fd = -1;
@@ -51,9 +63,9 @@ struct RecordFile {
 void NameFile(RecordFile& file, std::string_view path);
 // Opens an existing file for reading and writing (read only when writing
 // is not allowed). The name is found whatever the case of its letters.
-int OpenExisting(RecordFile& file, uint16_t recordSize);
+Status OpenExisting(RecordFile& file, uint16_t recordSize);
 // Creates the file empty, replacing one of the same name in any case.
-int Create(RecordFile& file, uint16_t recordSize);
+Status Create(RecordFile& file, uint16_t recordSize);
 // Like Create, but the new contents go to a temporary file in the same
 // directory; Commit puts it in place with one rename, Discard drops it.
 // Until Commit the old file stays whole. The new file keeps the old one's
@@ -61,8 +73,8 @@ int Create(RecordFile& file, uint16_t recordSize);
 // After Commit the file stays open; a failed Commit discards the new
 // contents. On a file that Create made, Commit only flushes it and
 // Discard only closes it.
-int CreateSafely(RecordFile& file, uint16_t recordSize);
-int Commit(RecordFile& file);
+Status CreateSafely(RecordFile& file, uint16_t recordSize);
+Status Commit(RecordFile& file);
 void Discard(RecordFile& file);
 // Errors are ignored, a closed file included. A file made by CreateSafely
 // and not committed is discarded.
@@ -73,26 +85,26 @@ bool IsOpen(const RecordFile& file);
 // must be one record long (else kInvalidHandle). At the end, or before a
 // partial last record, the read fails with kReadPastEnd and the position
 // stays where it was.
-int ReadRecord(RecordFile& file, std::span<uint8_t> record);
-int WriteRecord(RecordFile& file, std::span<const uint8_t> record);
+Status ReadRecord(RecordFile& file, std::span<uint8_t> record);
+Status WriteRecord(RecordFile& file, std::span<const uint8_t> record);
 // Byte blocks; `done` is the count of whole records moved. A read stops
 // at the end of the file without an error (`done` tells how far it got).
-int ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done);
-int WriteBlock(RecordFile& file, std::span<const uint8_t> buffer);
-int Seek(RecordFile& file, uint32_t record);
-int Position(RecordFile& file, uint32_t& record);
+Status ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done);
+Status WriteBlock(RecordFile& file, std::span<const uint8_t> buffer);
+Status Seek(RecordFile& file, uint32_t record);
+Status Position(RecordFile& file, uint32_t& record);
 // The number of whole records; a partial last record does not count.
-int Size(RecordFile& file, uint32_t& records);
-int SizeInBytes(RecordFile& file, uint64_t& bytes);
+Status Size(RecordFile& file, uint32_t& records);
+Status SizeInBytes(RecordFile& file, uint64_t& bytes);
 bool AtEnd(RecordFile& file);
 
 // On a closed, named file. A rename replaces an existing target, found
 // whatever its case; renaming a file to another case of its own name
 // changes the case.
-int Erase(const RecordFile& file);
-int Rename(RecordFile& file, std::string_view newPath);
-int EraseFile(std::string_view path);
-int RenameFile(std::string_view from, std::string_view to);
+Status Erase(const RecordFile& file);
+Status Rename(RecordFile& file, std::string_view newPath);
+Status EraseFile(std::string_view path);
+Status RenameFile(std::string_view from, std::string_view to);
 
 // The path of an existing file or directory matching `path` whatever the
 // case of the letters of each of its parts; the parts from the first one
@@ -103,8 +115,8 @@ bool FileExists(std::string_view path);
 
 // Directories. CurrentDirectory is empty when the OS cannot tell it.
 std::string CurrentDirectory();
-int ChangeDirectory(std::string_view path);
-int MakeDirectory(std::string_view path);
+Status ChangeDirectory(std::string_view path);
+Status MakeDirectory(std::string_view path);
 bool DirectoryExists(std::string_view path);
 
 // File search. Attribute 0: regular files that are not dot-files;
@@ -119,8 +131,8 @@ struct SearchState {
   std::vector<std::string> names;
   size_t next = 0;
 };
-int FindFirst(std::string_view pattern, uint8_t attributes, SearchState& state, std::string& name);
-int FindNext(SearchState& state, std::string& name);
+Status FindFirst(std::string_view pattern, uint8_t attributes, SearchState& state, std::string& name);
+Status FindNext(SearchState& state, std::string& name);
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // Paths. A typed "\" reads as "/". The extension begins at the last dot
@@ -150,7 +162,7 @@ std::string GetEnvironment(std::string_view name);
 
 // Runs a program with arguments (no shell between), waits for it and
 // gives its exit status in `status`. The caller hands the terminal over.
-int RunProgram(const std::string& program, const std::vector<std::string>& arguments, int& status);
+Status RunProgram(const std::string& program, const std::vector<std::string>& arguments, int& status);
 // The command interpreter: $COMSPEC, else $SHELL, else /bin/sh.
 std::string CommandInterpreter();
 // The directory the running program's file lives in, without a final "/"
@@ -167,9 +179,9 @@ struct Printer {
 // The spooler program to start; empty (the default) looks for /usr/bin/lp
 // and /bin/lp.
 void SetPrinterSpooler(std::string_view path);
-int OpenPrinter(Printer& printer);
-int WritePrinter(Printer& printer, std::string_view text);
-int ClosePrinter(Printer& printer);
+Status OpenPrinter(Printer& printer);
+Status WritePrinter(Printer& printer, std::string_view text);
+Status ClosePrinter(Printer& printer);
 // Status byte: bit 7 not busy, bit 5 out of paper, bit 4 selected,
 // bit 3 I/O error, bit 0 time-out.
 uint8_t PrinterStatus(int printerNumber);

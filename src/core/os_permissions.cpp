@@ -4,7 +4,7 @@
 
 namespace os {
 
-int KeepExecutePermission(const RecordFile& source, RecordFile& target) {
+Status KeepExecutePermission(const RecordFile& source, RecordFile& target) {
   if (source.fd < 0 || target.fd < 0) return kFileNotOpen;
   struct stat from {};
   struct stat to {};

@@ -9,6 +9,6 @@ namespace os {
 // same class (owner, group, others) may run `source`; a source that nobody
 // may run changes nothing. Works on a file made by CreateSafely before its
 // Commit, so the file appears with its final permissions.
-int KeepExecutePermission(const RecordFile& source, RecordFile& target);
+Status KeepExecutePermission(const RecordFile& source, RecordFile& target);
 
 }  // namespace os

@@ -74,7 +74,7 @@ uint32_t FilePosition() {
 }
 
 // Back to where the file stood, after a write that failed.
-void ReturnTo(uint32_t position) { os::Seek(foodFile, position); }
+void ReturnTo(uint32_t position) { os::IgnoreFailure(os::Seek(foodFile, position)); }
 
 void RunCalculator() { RunCommand(Command::Calculator); }
 
@@ -292,7 +292,7 @@ void EditRecord(bool addMode) {
 
 bool AddRecord() {
   uint32_t count = 0;
-  int error = CountFoodRecords(foodFile, count);
+  os::Status error = CountFoodRecords(foodFile, count);
   // Record numbers are 16-bit: a full file takes no more.
   if (error == os::kOk && count >= kMaxKeyedRecords) error = os::kDiskFull;
   if (error == os::kOk) {

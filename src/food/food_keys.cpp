@@ -296,7 +296,7 @@ bool CommitPair(os::RecordFile& keys, os::RecordFile& index) {
   }
   if (os::Commit(keys) != os::kOk) {
     os::Close(index);
-    os::Erase(index);
+    os::IgnoreFailure(os::Erase(index));
     Report(kKeyFileSaveError);
     return false;
   }

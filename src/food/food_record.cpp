@@ -67,59 +67,59 @@ void EncodeFoodRecord(const FoodRecord& record, std::span<uint8_t, kFoodRecordSi
   PutShortString(bytes, kFoodSourceOffset, kFoodSourceLength, record.source);
 }
 
-int OpenFoodFile(os::RecordFile& file, std::string_view path) {
+os::Status OpenFoodFile(os::RecordFile& file, std::string_view path) {
   os::NameFile(file, path);
   return os::OpenExisting(file, static_cast<uint16_t>(kFoodRecordSize));
 }
 
 void CloseFoodFile(os::RecordFile& file) { os::Close(file); }
 
-int ReopenFoodFile(os::RecordFile& file) { return os::Seek(file, 0); }
+os::Status ReopenFoodFile(os::RecordFile& file) { return os::Seek(file, 0); }
 
-int CountFoodRecords(os::RecordFile& file, uint32_t& count) {
+os::Status CountFoodRecords(os::RecordFile& file, uint32_t& count) {
   count = 0;
   return os::Size(file, count);
 }
 
-int FoodFilePosition(os::RecordFile& file, uint32_t& position) {
+os::Status FoodFilePosition(os::RecordFile& file, uint32_t& position) {
   position = 0;
   return os::Position(file, position);
 }
 
-int ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record) {
+os::Status ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record) {
   uint32_t position = 0;
-  if (int error = os::Position(file, position); error != os::kOk) return error;
+  if (os::Status error = os::Position(file, position); error != os::kOk) return error;
   uint32_t count = 0;
-  if (int error = os::Size(file, count); error != os::kOk) return error;
+  if (os::Status error = os::Size(file, count); error != os::kOk) return error;
   if (position >= count) return os::kReadPastEnd;
   RecordBytes bytes{};
-  if (int error = os::ReadRecord(file, bytes); error != os::kOk) return error;
+  if (os::Status error = os::ReadRecord(file, bytes); error != os::kOk) return error;
   DecodeFoodRecord(bytes, record);
   return os::kOk;
 }
 
-int ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record) {
+os::Status ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record) {
   uint32_t count = 0;
-  if (int error = os::Size(file, count); error != os::kOk) return error;
+  if (os::Status error = os::Size(file, count); error != os::kOk) return error;
   if (n >= count) return os::kReadPastEnd;
-  if (int error = os::Seek(file, n); error != os::kOk) return error;
+  if (os::Status error = os::Seek(file, n); error != os::kOk) return error;
   return ReadNextFoodRecord(file, record);
 }
 
-int WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record) {
+os::Status WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record) {
   uint32_t count = 0;
-  if (int error = os::Size(file, count); error != os::kOk) return error;
+  if (os::Status error = os::Size(file, count); error != os::kOk) return error;
   // Writing further out would leave a gap of records that were never written.
   if (n > count) return os::kReadPastEnd;
   if (n >= kMaxFoodRecords) return os::kDiskFull;
-  if (int error = os::Seek(file, n); error != os::kOk) return error;
+  if (os::Status error = os::Seek(file, n); error != os::kOk) return error;
   RecordBytes bytes{};
   EncodeFoodRecord(record, bytes);
   return os::WriteRecord(file, bytes);
 }
 
-int AppendFoodRecord(os::RecordFile& file, const FoodRecord& record) {
+os::Status AppendFoodRecord(os::RecordFile& file, const FoodRecord& record) {
   uint32_t count = 0;
-  if (int error = os::Size(file, count); error != os::kOk) return error;
+  if (os::Status error = os::Size(file, count); error != os::kOk) return error;
   return WriteFoodRecord(file, count, record);
 }

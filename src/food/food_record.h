@@ -60,16 +60,16 @@ inline constexpr std::string_view kFoodFileName = "food.ntx";
 // Every operation returns an os error code (0 = success). Reads and writes
 // by number refuse numbers past the end: a read needs an existing whole
 // record, a write may replace one or add the next (n = count).
-int OpenFoodFile(os::RecordFile& file, std::string_view path = kFoodFileName);
+os::Status OpenFoodFile(os::RecordFile& file, std::string_view path = kFoodFileName);
 void CloseFoodFile(os::RecordFile& file);
 // Back to record 0.
-int ReopenFoodFile(os::RecordFile& file);
-int ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record);
-int ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record);
-int WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record);
+os::Status ReopenFoodFile(os::RecordFile& file);
+os::Status ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record);
+os::Status ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record);
+os::Status WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record);
 // Writes the record at number = count; a partial last record is overwritten.
-int AppendFoodRecord(os::RecordFile& file, const FoodRecord& record);
+os::Status AppendFoodRecord(os::RecordFile& file, const FoodRecord& record);
 // Whole records only: a partial last record does not count.
-int CountFoodRecords(os::RecordFile& file, uint32_t& count);
+os::Status CountFoodRecords(os::RecordFile& file, uint32_t& count);
 // The number of the record the next read would fetch.
-int FoodFilePosition(os::RecordFile& file, uint32_t& position);
+os::Status FoodFilePosition(os::RecordFile& file, uint32_t& position);

@@ -12,7 +12,8 @@ constexpr std::string_view kRecordFileName = "FOOD.NTX";
 constexpr std::string_view kKeyFileOut = "FOOD.WRD";
 constexpr std::string_view kIndexFileOut = "FOOD.IDX";
 
-std::string Failure(std::string_view what, std::string_view name, int code) {
+std::string Failure(std::string_view what, std::string_view name, os::Status status) {
+  const int code = status.code();
   std::string text(what);
   text += ' ';
   text += name;
@@ -28,7 +29,7 @@ std::string Failure(std::string_view what, std::string_view name, int code) {
 bool ReadFoodRecords(std::vector<FoodRecord>& records, std::string& error) {
   os::RecordFile file;
   os::NameFile(file, kRecordFileName);
-  int code = os::OpenExisting(file, static_cast<uint16_t>(kFoodRecordSize));
+  os::Status code = os::OpenExisting(file, static_cast<uint16_t>(kFoodRecordSize));
   if (code != os::kOk) {
     error = Failure("cannot open", kRecordFileName, code);
     return false;
@@ -56,7 +57,7 @@ bool ReadFoodRecords(std::vector<FoodRecord>& records, std::string& error) {
   code = os::ReadBlock(file, image, done);
   os::Close(file);
   if (code != os::kOk || done * kFoodRecordSize != image.size()) {
-    error = Failure("cannot read", kRecordFileName, code == os::kOk ? os::kReadPastEnd : code);
+    error = Failure("cannot read", kRecordFileName, code.ok() ? os::Status(os::kReadPastEnd) : code);
     return false;
   }
   records.resize(done);
@@ -68,7 +69,7 @@ bool ReadFoodRecords(std::vector<FoodRecord>& records, std::string& error) {
 
 bool WriteTemporary(os::RecordFile& file, std::string_view name, std::span<const uint8_t> bytes, std::string& error) {
   os::NameFile(file, name);
-  int code = os::CreateSafely(file, 1);
+  os::Status code = os::CreateSafely(file, 1);
   if (code == os::kOk) code = os::WriteBlock(file, bytes);
   if (code != os::kOk) {
     os::Discard(file);
@@ -89,7 +90,7 @@ bool WritePair(std::span<const uint8_t> keyBytes, std::span<const uint8_t> index
     os::Discard(keys);
     return false;
   }
-  int code = os::Commit(index);
+  os::Status code = os::Commit(index);
   if (code != os::kOk) {
     os::Discard(keys);
     error = Failure("cannot write", kIndexFileOut, code) + "; the old key files are unchanged";
@@ -99,7 +100,8 @@ bool WritePair(std::span<const uint8_t> keyBytes, std::span<const uint8_t> index
   code = os::Commit(keys);
   os::Close(keys);
   if (code != os::kOk) {
-    os::Erase(index);
+    // The new index without its keys would be a mismatched pair.
+    os::IgnoreFailure(os::Erase(index));
     error = Failure("cannot write", kKeyFileOut, code) + "; " + std::string(kIndexFileOut) + " was removed again, run idxbld again";
     return false;
   }

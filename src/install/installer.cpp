@@ -52,7 +52,7 @@ void ReportFailure(std::string_view text) {
 
 void ReportReadFailure(std::string_view name) { ReportFailure("Unable to read " + std::string(name) + ". Press any key"); }
 
-void ReportWriteFailure(std::string_view name, int error) {
+void ReportWriteFailure(std::string_view name, os::Status error) {
   if (error == os::kDiskFull) {
     ReportFailure("Insufficient disk space. Press any key");
   } else {
@@ -69,7 +69,7 @@ bool IsDistributionDirectory() {
   if (here.empty() || distributionDirectory.empty()) return false;
   if (os::ChangeDirectory(distributionDirectory) != os::kOk) return false;
   const std::string there = os::CurrentDirectory();
-  os::ChangeDirectory(here);
+  os::IgnoreFailure(os::ChangeDirectory(here));  // it was current a moment ago
   return here == there;
 }
 
@@ -78,7 +78,7 @@ bool IsDistributionDirectory() {
 bool RunKeyBuilderProgram(const std::string& program) {
   int status = 0;
   console::Suspend();
-  const int error = os::RunProgram(program, {"INSTALL"}, status);
+  const os::Status error = os::RunProgram(program, {"INSTALL"}, status);
   console::Resume();
   return error == os::kOk && status == 0;
 }
@@ -150,7 +150,7 @@ bool PrepareDirectory(std::string& path) {
   if (dir.empty()) dir = "/";
   if (dir.front() != '/') return false;
 
-  const int changed = os::ChangeDirectory(dir);
+  const os::Status changed = os::ChangeDirectory(dir);
   console::ClearWindow();
   if (changed == os::kOk) return !IsDistributionDirectory();
 
@@ -192,7 +192,7 @@ bool CopyDeliveredFile(std::string_view name, const std::string& directory, os::
   os::RecordFile& target = held != nullptr ? *held : local;
   os::NameFile(target, directory + std::string(name));
   const auto recordSize = static_cast<uint16_t>(held != nullptr ? kFoodRecordSize : 1);
-  if (int error = os::CreateSafely(target, recordSize); error != os::kOk) {
+  if (os::Status error = os::CreateSafely(target, recordSize); error != os::kOk) {
     os::Close(source);
     ReportWriteFailure(name, error);
     return false;
@@ -200,7 +200,7 @@ bool CopyDeliveredFile(std::string_view name, const std::string& directory, os::
 
   // Any failure leaves the file that was there before; the new one is
   // dropped.
-  auto fail = [&](int error, bool reading) {
+  auto fail = [&](os::Status error, bool reading) {
     os::Close(source);
     os::Discard(target);
     if (reading) {
@@ -213,15 +213,15 @@ bool CopyDeliveredFile(std::string_view name, const std::string& directory, os::
   static std::array<uint8_t, kCopyBlockBytes> block;
   for (;;) {
     size_t done = 0;
-    if (int error = os::ReadBlock(source, block, done); error != os::kOk) return fail(error, true);
+    if (os::Status error = os::ReadBlock(source, block, done); error != os::kOk) return fail(error, true);
     if (done == 0) break;
-    if (int error = os::WriteBlock(target, std::span<const uint8_t>(block.data(), done)); error != os::kOk) {
+    if (os::Status error = os::WriteBlock(target, std::span<const uint8_t>(block.data(), done)); error != os::kOk) {
       return fail(error, false);
     }
   }
-  if (int error = os::KeepExecutePermission(source, target); error != os::kOk) return fail(error, false);
+  if (os::Status error = os::KeepExecutePermission(source, target); error != os::kOk) return fail(error, false);
   if (held == nullptr) {
-    if (int error = os::Commit(target); error != os::kOk) return fail(error, false);
+    if (os::Status error = os::Commit(target); error != os::kOk) return fail(error, false);
     os::Close(target);
   }
   os::Close(source);
@@ -244,7 +244,7 @@ bool CollectUserRecords() {
   }
   FoodRecord record;
   for (;;) {
-    const int error = ReadNextFoodRecord(old, record);
+    const os::Status error = ReadNextFoodRecord(old, record);
     if (error == os::kReadPastEnd) break;
     if (error != os::kOk) {
       // Going on would install a food file without the records not read.
@@ -268,7 +268,7 @@ bool CollectUserRecords() {
 bool AppendUserRecords(os::RecordFile& newFoods) {
   console::ClearWindow();
   uint32_t n = 0;
-  if (int error = CountFoodRecords(newFoods, n); error != os::kOk) {
+  if (os::Status error = CountFoodRecords(newFoods, n); error != os::kOk) {
     os::Discard(newFoods);
     ReportWriteFailure(kInstalledFoodFile, error);
     return false;
@@ -283,14 +283,14 @@ bool AppendUserRecords(os::RecordFile& newFoods) {
     record.filePos = static_cast<uint16_t>(n);
     // WriteFoodRecord refuses numbers past 16 bits, so the cast above never
     // leaves a wrong number in the file.
-    if (int error = WriteFoodRecord(newFoods, n, record); error != os::kOk) {
+    if (os::Status error = WriteFoodRecord(newFoods, n, record); error != os::kOk) {
       os::Discard(newFoods);
       ReportWriteFailure(kInstalledFoodFile, error);
       return false;
     }
     ++n;
   }
-  if (int error = os::Commit(newFoods); error != os::kOk) {
+  if (os::Status error = os::Commit(newFoods); error != os::kOk) {
     ReportWriteFailure(kInstalledFoodFile, error);
     return false;
   }

@@ -218,17 +218,19 @@ bool PutInPlace(const std::string& backupName) {
   if (hasBackup && os::FileExists(target)) {
     if (os::RenameFile(target, backupName) != os::kOk) {
       os::Discard(dataFile);
-      if (!oldBackup.empty()) os::RenameFile(oldBackup, backupName);
+      // Undoing the steps so far is all that can be tried.
+      if (!oldBackup.empty()) os::IgnoreFailure(os::RenameFile(oldBackup, backupName));
       return false;
     }
     movedOld = true;
   }
   if (os::Commit(dataFile) != os::kOk) {
-    if (movedOld) os::RenameFile(backupName, target);
-    if (!oldBackup.empty()) os::RenameFile(oldBackup, backupName);
+    if (movedOld) os::IgnoreFailure(os::RenameFile(backupName, target));
+    if (!oldBackup.empty()) os::IgnoreFailure(os::RenameFile(oldBackup, backupName));
     return false;
   }
-  if (!oldBackup.empty()) os::EraseFile(oldBackup);
+  // A leftover old backup is only clutter beside a complete save.
+  if (!oldBackup.empty()) os::IgnoreFailure(os::EraseFile(oldBackup));
   return true;
 }
 
@@ -367,7 +369,7 @@ int CheckDataFile(std::string_view path) {
   if (directory.empty()) directory = ".";
   const std::string remembered = os::CurrentDirectory();
   if (os::ChangeDirectory(directory) != os::kOk) return 10;
-  os::ChangeDirectory(remembered.empty() ? settings.startDirectory : remembered);
+  os::IgnoreFailure(os::ChangeDirectory(remembered.empty() ? settings.startDirectory : remembered));
   return os::FileExists(path) ? 0 : 1;
 }
 
@@ -387,7 +389,7 @@ void ReadLogRecords(bool& err) {
   redrawAfterLoad = false;
   ShowLoadingLabel();
   uint64_t bytes = 0;
-  const int sizeError = os::SizeInBytes(dataFile, bytes);
+  const os::Status sizeError = os::SizeInBytes(dataFile, bytes);
   if (sizeError == os::kOk && bytes < kLogRecordSize) ShowFileName();
   // The end is where the bytes end: a partial last record is a failed read.
   uint64_t offset = 0;

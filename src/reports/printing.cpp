@@ -76,7 +76,7 @@ void RunOptionsMenu() {
   for (;;) {
     const int result = printOptionsMenu.Run();
     if (result == 0) break;
-    if (result == 3) SaveOptions();
+    if (result == 3) os::IgnoreFailure(SaveOptions());  // a failure has been reported
   }
   printOptionsMenu.Done();
 }
@@ -116,7 +116,7 @@ void CloseReportChannel(bool reportWritten) {
   if (!reportChannel.open) return;
   reportChannel.open = false;
   if (reportChannel.toPrinter) {
-    const int code = os::ClosePrinter(reportChannel.printer);
+    const os::Status code = os::ClosePrinter(reportChannel.printer);
     if (reportWritten && (reportChannel.writeFailed || code != os::kOk)) MessageAndWait(kPrinterError);
     return;
   }
@@ -135,7 +135,7 @@ void CloseReportChannel(bool reportWritten) {
 bool ReportGoesToPrinter() { return reportChannel.open && reportChannel.toPrinter; }
 
 bool WriteToReport(std::string_view bytes) {
-  int code = os::kFileNotOpen;
+  os::Status code = os::kFileNotOpen;
   if (reportChannel.open) {
     if (reportChannel.toPrinter) {
       code = os::WritePrinter(reportChannel.printer, bytes);

@@ -44,12 +44,13 @@ int FilePicker::Fill(bool show) {
     // The whole path or nothing: a shortened path would be another place.
     std::string directory = settings.dataPath;
     if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-    os::ChangeDirectory(directory);
+    // A data path that cannot be entered lists the start directory.
+    os::IgnoreFailure(os::ChangeDirectory(directory));
   }
   os::SearchState search;
   std::string name;
   currentAttr = settings.colors.menus;
-  for (int error = os::FindFirst("*.DAT", os::kPlainFiles, search, name); error == os::kOk;
+  for (os::Status error = os::FindFirst("*.DAT", os::kPlainFiles, search, name); error == os::kOk;
        error = os::FindNext(search, name)) {
     if (show) {
       auto* entry = memory::New<FileEntry>();
@@ -63,7 +64,7 @@ int FilePicker::Fill(bool show) {
     ++count;
     if (show && count < 12) PutText(x1 + 2, y1 + count, Shown(name));
   }
-  os::ChangeDirectory(settings.startDirectory);
+  os::IgnoreFailure(os::ChangeDirectory(settings.startDirectory));
   return count;
 }
 

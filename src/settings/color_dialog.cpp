@@ -421,7 +421,7 @@ void AskToSaveColors() {
   PaintShadow(15, 14, 40, 18);
   for (;;) {
     const char answer = Upper(CodeChar(ReadKeyCode()));
-    if (answer == 'Y') SaveColors();
+    if (answer == 'Y') os::IgnoreFailure(SaveColors());  // a failure has been reported
     if (answer == 'Y' || answer == 'N' || answer == 27) break;
   }
   saveQuestion.Done();

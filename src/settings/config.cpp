@@ -41,12 +41,12 @@ void TakeColors(const ConfigRecord& record) {
   for (const ColorSlot& slot : kColorSlots) *slot.setting = record.*slot.field;
 }
 
-int WriteConfigFile(const ConfigRecord& record) {
+os::Status WriteConfigFile(const ConfigRecord& record) {
   std::array<uint8_t, kConfigRecordSize> bytes{};
   WriteConfigRecord(record, bytes);
   os::RecordFile file;
   os::NameFile(file, kConfigFileName);
-  int code = os::CreateSafely(file, static_cast<uint16_t>(kConfigRecordSize));
+  os::Status code = os::CreateSafely(file, static_cast<uint16_t>(kConfigRecordSize));
   if (code == os::kOk) code = os::WriteRecord(file, bytes);
   if (code == os::kOk) code = os::Commit(file);
   os::Close(file);  // drops the temporary file when something failed
@@ -147,11 +147,11 @@ void LoadConfiguration() {
   settings.dataPath = std::string(record.DataPath());
 }
 
-int SaveColors() {
+os::Status SaveColors() {
   ShowMessage("Saving colors in file ZELVORA.CFG");
   ConfigRecord next = configRecord;
   StoreColors(next);
-  const int code = WriteConfigFile(next);
+  const os::Status code = WriteConfigFile(next);
   if (code != os::kOk) {
     ReportSaveFailure();
     return code;
@@ -161,7 +161,7 @@ int SaveColors() {
   return code;
 }
 
-int SaveOptions() {
+os::Status SaveOptions() {
   ShowMessage("Saving options...");
   ConfigRecord next = configRecord;
   next.optionsSaved = 1;
@@ -175,7 +175,7 @@ int SaveOptions() {
     next.dataPathLength = static_cast<uint8_t>(settings.dataPath.size());
     std::copy(settings.dataPath.begin(), settings.dataPath.end(), next.dataPath.begin());
   }
-  const int code = WriteConfigFile(next);
+  const os::Status code = WriteConfigFile(next);
   if (code != os::kOk) {
     ReportSaveFailure();
     return code;

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/result.h"
+
 inline constexpr size_t kConfigRecordSize = 94;
 inline constexpr size_t kConfigPathCapacity = 79;
 inline constexpr std::string_view kConfigFileName = "zelvora.cfg";
@@ -72,7 +74,7 @@ void LoadConfiguration();
 //
 // The colours go into the record; its other bytes stay as last loaded or
 // saved.
-int SaveColors();
+os::Status SaveColors();
 // Marks the options saved and stores the print options, the data path and
 // (on a colour display) the colours.
-int SaveOptions();
+os::Status SaveOptions();

@@ -106,7 +106,8 @@ void CheckDataPath() {
     }
     CloseMessage();
   }
-  os::ChangeDirectory(settings.startDirectory);  // a failure leaves the directory where it is
+  // A failure leaves the directory where it is.
+  os::IgnoreFailure(os::ChangeDirectory(settings.startDirectory));
 }
 
 // The data file is looked for in the data path from now on.

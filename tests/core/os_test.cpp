@@ -310,12 +310,12 @@ TEST(OsDirectories, CurrentChangeAndMake) {
 
 // ---- File search ------------------------------------------------------------------
 
-std::vector<std::string> FindAll(std::string_view pattern, uint8_t attributes, int& firstCode) {
+std::vector<std::string> FindAll(std::string_view pattern, uint8_t attributes, os::Status& firstCode) {
   std::vector<std::string> names;
   os::SearchState state;
   std::string name;
   firstCode = os::FindFirst(pattern, attributes, state, name);
-  for (int code = firstCode; code == os::kOk; code = os::FindNext(state, name)) names.push_back(name);
+  for (os::Status code = firstCode; code == os::kOk; code = os::FindNext(state, name)) names.push_back(name);
   EXPECT_EQ(os::FindNext(state, name), os::kNoMoreFiles);
   return names;
 }
@@ -341,12 +341,12 @@ TEST(OsFind, AttributesPatternsAndOrder) {
       {"FOLDER.DAT/*.dat", os::kPlainFiles, {"Inner.Dat"}},
   };
   for (const auto& c : cases) {
-    int code = -1;
+    os::Status code = -1;
     EXPECT_EQ(FindAll(c.pattern, c.attributes, code), c.names) << c.pattern << " " << int{c.attributes};
     EXPECT_EQ(code, os::kOk) << c.pattern;
   }
 
-  int code = -1;
+  os::Status code = -1;
   EXPECT_TRUE(FindAll("*.xyz", os::kAnyEntry, code).empty());
   EXPECT_EQ(code, os::kNoMoreFiles);
   EXPECT_TRUE(FindAll("nodir/*.*", os::kAnyEntry, code).empty());
