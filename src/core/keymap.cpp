@@ -69,8 +69,8 @@ std::optional<KeyEvent> CursorKey(uint8_t plainScan, Modifier modifier) {
         case scan::kRight: return ExtKey(scan::kCtrlRight);
         case scan::kHome: return ExtKey(scan::kCtrlHome);
         case scan::kEnd: return ExtKey(scan::kCtrlEnd);
-        case scan::kPageUp: return ExtKey(scan::kCtrlPageUp);
-        case scan::kPageDown: return ExtKey(scan::kCtrlPageDown);
+        case scan::kPgUp: return ExtKey(scan::kCtrlPgUp);
+        case scan::kPgDn: return ExtKey(scan::kCtrlPgDn);
         default: return std::nullopt;
       }
     default: return std::nullopt;
@@ -93,8 +93,8 @@ std::optional<KeyEvent> KeyForCode(int code) {
     case term::kRight: return ExtKey(scan::kRight);
     case term::kHome: return ExtKey(scan::kHome);
     case term::kEnd: return ExtKey(scan::kEnd);
-    case term::kPageUp: return ExtKey(scan::kPageUp);
-    case term::kPageDown: return ExtKey(scan::kPageDown);
+    case term::kPageUp: return ExtKey(scan::kPgUp);
+    case term::kPageDown: return ExtKey(scan::kPgDn);
     case term::kInsert: return ExtKey(scan::kInsert);
     case term::kDelete: return ExtKey(scan::kDelete);
     case term::kShiftUp: return ExtKey(scan::kUp, true);
@@ -103,8 +103,8 @@ std::optional<KeyEvent> KeyForCode(int code) {
     case term::kShiftRight: return ExtKey(scan::kRight, true);
     case term::kShiftHome: return ExtKey(scan::kHome, true);
     case term::kShiftEnd: return ExtKey(scan::kEnd, true);
-    case term::kShiftPageUp: return ExtKey(scan::kPageUp, true);
-    case term::kShiftPageDown: return ExtKey(scan::kPageDown, true);
+    case term::kShiftPageUp: return ExtKey(scan::kPgUp, true);
+    case term::kShiftPageDown: return ExtKey(scan::kPgDn, true);
     case term::kShiftInsert: return ExtKey(scan::kInsert, true);
     case term::kShiftDelete: return ExtKey(scan::kDelete, true);
     case term::kBackspace: return CharKey(8);
@@ -114,8 +114,8 @@ std::optional<KeyEvent> KeyForCode(int code) {
     case term::kCtrlRight: return ExtKey(scan::kCtrlRight);
     case term::kCtrlHome: return ExtKey(scan::kCtrlHome);
     case term::kCtrlEnd: return ExtKey(scan::kCtrlEnd);
-    case term::kCtrlPageUp: return ExtKey(scan::kCtrlPageUp);
-    case term::kCtrlPageDown: return ExtKey(scan::kCtrlPageDown);
+    case term::kCtrlPageUp: return ExtKey(scan::kCtrlPgUp);
+    case term::kCtrlPageDown: return ExtKey(scan::kCtrlPgDn);
     default: return std::nullopt;
   }
 }
@@ -162,8 +162,8 @@ std::optional<KeyEvent> TildeKey(int n, Modifier modifier) {
     case 3: return CursorKey(scan::kDelete, modifier);
     case 4:
     case 8: return CursorKey(scan::kEnd, modifier);
-    case 5: return CursorKey(scan::kPageUp, modifier);
-    case 6: return CursorKey(scan::kPageDown, modifier);
+    case 5: return CursorKey(scan::kPgUp, modifier);
+    case 6: return CursorKey(scan::kPgDn, modifier);
     case 11:
     case 12:
     case 13:

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/key_codes.h"
 
 namespace keymap {
 
@@ -43,34 +44,6 @@ inline constexpr int kNone = kFirst + 0x1FF;
 // Alt combination.
 inline constexpr int kEscapeWindowMs = 25;
 
-// PC scan codes of the extended keys this decoder produces.
-namespace scan {
-inline constexpr uint8_t kF1 = 59;         // F1-F10: 59-68
-inline constexpr uint8_t kShiftF1 = 84;    // 84-93
-inline constexpr uint8_t kCtrlF1 = 94;     // 94-103
-inline constexpr uint8_t kAltF1 = 104;     // 104-113
-inline constexpr uint8_t kHome = 71;
-inline constexpr uint8_t kUp = 72;
-inline constexpr uint8_t kPageUp = 73;
-inline constexpr uint8_t kLeft = 75;
-inline constexpr uint8_t kRight = 77;
-inline constexpr uint8_t kEnd = 79;
-inline constexpr uint8_t kDown = 80;
-inline constexpr uint8_t kPageDown = 81;
-inline constexpr uint8_t kInsert = 82;
-inline constexpr uint8_t kDelete = 83;
-inline constexpr uint8_t kCtrlLeft = 115;
-inline constexpr uint8_t kCtrlRight = 116;
-inline constexpr uint8_t kCtrlEnd = 117;
-inline constexpr uint8_t kCtrlPageDown = 118;
-inline constexpr uint8_t kCtrlHome = 119;
-inline constexpr uint8_t kAlt1 = 120;      // Alt-1..Alt-9, Alt-0, Alt--, Alt-=: 120-131
-inline constexpr uint8_t kCtrlPageUp = 132;
-inline constexpr uint8_t kF11 = 133;
-inline constexpr uint8_t kF12 = 134;
-inline constexpr uint8_t kShiftTab = 15;
-inline constexpr uint8_t kCtrlAt = 3;      // Ctrl-@ (byte 0)
-}  // namespace scan
 
 // The scan code of Alt with a letter, digit, '-' or '=' (either case of a
 // letter), or 0 when that combination has none.

@@ -42,11 +42,6 @@ bool redrawAfterLoad = false;
 const DayNumber kEarliestDay = DayNumberOfDate(1979, 12, 1);
 const DayNumber kLatestDay = DayNumberOfDate(2099, 12, 31);
 
-char UpperKey(KeyCode key) {
-  const auto ch = static_cast<char>(CodeChar(key));
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 // The data path as a directory prefix: empty, or ending in "/".
 std::string DataDirectory() {
   std::string directory = os::NormalizeSeparators(settings.dataPath);
@@ -272,13 +267,6 @@ bool OfferToSave() {
   }
   if (messageBox.IsOpen()) CloseMessage();
   return result != SaveResult::kFailed;
-}
-
-char ReadYesNo() {
-  for (;;) {
-    const char answer = UpperKey(ReadKeyCode());
-    if (answer == 'Y' || answer == 'N') return answer;
-  }
 }
 
 // The first character of a name that a key in the file list started; a

@@ -31,7 +31,6 @@ PrinterStatusSource statusSource = nullptr;
 
 uint8_t ReadPrinterStatus() { return statusSource != nullptr ? statusSource(kPrinterNumber) : os::PrinterStatus(kPrinterNumber); }
 
-char Upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch); }
 
 // The box is shown again when an earlier message has closed it.
 void MessageAndWait(std::string_view text) {
@@ -104,7 +103,7 @@ std::string AskReportFile() {
 bool AskOverwrite(std::string_view upperName) {
   ShowMessage("File " + std::string(upperName) + " exists. Overwrite?  Y/N");
   for (;;) {
-    const char answer = Upper(CodeChar(ReadKeyCode()));
+    const char answer = UpperKey(CodeChar(ReadKeyCode()));
     if (answer == 'Y') return true;
     if (answer == 'N') return false;
   }
@@ -277,7 +276,7 @@ void PrintMenu::Draw() {
 }
 
 int PrintMenu::HotKey(KeyCode& key, int current) {
-  const char letter = Upper(CodeChar(key));
+  const char letter = UpperKey(CodeChar(key));
   if (letter == 'P') return 1;
   if (letter == 'O') return 2;
   key = 0;
@@ -299,7 +298,7 @@ void PrintOptionsMenu::Draw() {
 // Every key is a choice here: on the first two items a key other than the
 // item's own letter changes the option under the bar.
 int PrintOptionsMenu::HotKey(KeyCode& key, int current) {
-  const char letter = Upper(CodeChar(key));
+  const char letter = UpperKey(CodeChar(key));
   if (letter == 'P') {
     if (current == 1) CycleSelection();
     return 1;

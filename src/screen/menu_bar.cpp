@@ -46,7 +46,6 @@ constexpr std::array<MenuItem, 6> kToolsItems = {{
 
 constexpr int kPrintItem = 3;
 
-char Upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch); }
 
 void PaintTitleNormal(int index) {
   const auto& title = kTitles[static_cast<size_t>(index - 1)];
@@ -106,9 +105,9 @@ int PullDownMenu::HotKey(KeyCode& key, int current) {
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i].scanCode != 0 && items_[i].scanCode == code) return static_cast<int>(i) + 1;
   } else {
-    char letter = Upper(CodeChar(key));
+    char letter = UpperKey(CodeChar(key));
     for (size_t i = 0; i < items_.size(); ++i)
-      if (Upper(static_cast<uint8_t>(items_[i].hotLetter)) == letter) return static_cast<int>(i) + 1;
+      if (UpperKey(static_cast<uint8_t>(items_[i].hotLetter)) == letter) return static_cast<int>(i) + 1;
   }
   key = 0;
   return current;
@@ -160,7 +159,7 @@ int SelectOnMenuBar() {
     } else if (dRow == 1) {
       stop = true;
     } else if (!IsExtended(key)) {
-      char letter = Upper(CodeChar(key));
+      char letter = UpperKey(CodeChar(key));
       if (letter == 'S' || letter == 'F' || letter == 'T') {
         cur = letter == 'S' ? 1 : (letter == 'F' ? 2 : 3);
         stop = true;

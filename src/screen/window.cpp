@@ -13,6 +13,13 @@ KeyCode ReadKeyCode() {
   return console::ReadKeyByte();
 }
 
+char ReadYesNo() {
+  for (;;) {
+    const char answer = UpperKey(ReadKeyCode());
+    if (answer == 'Y' || answer == 'N') return answer;
+  }
+}
+
 bool ReadNavKey(KeyCode& key, int& dRow, int& dCol) {
   bool enterEnds = key != 0;
   dRow = dCol = 0;

@@ -9,24 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// A 16-bit key code: an ordinary key's character in the high byte, or 0
-// there and the extended scan code in the low byte.
-using KeyCode = uint16_t;
-constexpr KeyCode CharCode(uint8_t ch) { return static_cast<KeyCode>(ch << 8); }
-constexpr uint8_t CodeChar(KeyCode code) { return static_cast<uint8_t>(code >> 8); }
-constexpr uint8_t CodeScan(KeyCode code) { return static_cast<uint8_t>(code & 0xFF); }
-constexpr bool IsExtended(KeyCode code) { return CodeChar(code) == 0; }
+#include "core/key_codes.h"
 
-namespace scan {
-inline constexpr uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67,
-                         kF10 = 68;
-inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                         kPgDn = 81, kInsert = 82, kDelete = 83;
-inline constexpr uint8_t kAltW = 17, kAltD = 32, kAltL = 38, kAltX = 45, kAltC = 46, kAltM = 50, kAltF2 = 105;
-}  // namespace scan
 
 // Reads one key as a key code.
 KeyCode ReadKeyCode();
+// Reads keys until Y or N (either case) and gives it in capitals.
+char ReadYesNo();
 // Reads a key for a selection loop. dRow/dCol get -1, 0 or +1 for the
 // arrows. Returns false for Esc, and for Enter when `key` was non-zero on
 // entry. On return `key` holds the code read, or 1 for a shifted arrow.

@@ -52,7 +52,6 @@ const std::array<ColorItem, 10> kItems = {{
 
 const ColorItem& ItemAt(int n) { return kItems[static_cast<size_t>(n - 1)]; }
 
-char Upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch); }
 
 std::string Repeat(char ch, int count) { return std::string(static_cast<size_t>(count), ch); }
 
@@ -104,7 +103,7 @@ class ColorsMenu final : public PopupMenu {
   }
   int HotKey(KeyCode& key, int current) override {
     if (!IsExtended(key)) {
-      const char letter = Upper(CodeChar(key));
+      const char letter = UpperKey(CodeChar(key));
       for (int n = 1; n <= static_cast<int>(kItems.size()); ++n)
         if (ItemAt(n).key == letter) return n;
     }
@@ -420,7 +419,7 @@ void AskToSaveColors() {
   currentAttr = settings.colors.shadows;
   PaintShadow(15, 14, 40, 18);
   for (;;) {
-    const char answer = Upper(CodeChar(ReadKeyCode()));
+    const char answer = UpperKey(CodeChar(ReadKeyCode()));
     if (answer == 'Y') os::IgnoreFailure(SaveColors());  // a failure has been reported
     if (answer == 'Y' || answer == 'N' || answer == 27) break;
   }

@@ -76,18 +76,6 @@ std::string ReadPath() {
   }
 }
 
-char UpperKey(KeyCode key) {
-  const auto ch = static_cast<char>(CodeChar(key));
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-char ReadYesNo() {
-  for (;;) {
-    const char answer = UpperKey(ReadKeyCode());
-    if (answer == 'Y' || answer == 'N') return answer;
-  }
-}
-
 // The directory must exist or be made now; every failure leaves dataPath
 // empty, so the data files stay in the current directory.
 void CheckDataPath() {
