@@ -1,7 +1,6 @@
 #include "app/log_views.h"
 
 #include "core/console.h"
-#include "app/program.h"
 #include "screen/user_settings.h"
 #include "lists/list_view.h"
 #include "log/data_file.h"

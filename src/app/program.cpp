@@ -168,23 +168,6 @@ void DispatchExtendedKey(uint8_t code) {
 
 }  // namespace
 
-LogRecord* WorkingDayMealList() {
-  int16_t k = DaysBefore(dietLog.workingDate);
-  if (k < 0 || k >= kMealListCount) return nullptr;
-  return &mealLists[static_cast<size_t>(k)];
-}
-
-void ShowWorkingDayMeals() {
-  LogRecord* list = WorkingDayMealList();
-  if (list == nullptr) {
-    ShowMessage("No meals");
-    WaitAndCloseMessage();
-    return;
-  }
-  views.meals.Reset();
-  views.meals.ShowList(list);
-}
-
 void EnterWeight(uint8_t firstChar) {
   CopyImage(Screen(), savedImage);
   CopyImage(savedImage, composeImage);

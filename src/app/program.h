@@ -12,10 +12,6 @@ void MainKeyLoop();
 // Closes the food file and gives back a plain grey-on-black screen.
 void ShutDown();
 
-// The meal list of the working date, or nullptr outside the seven kept days.
-LogRecord* WorkingDayMealList();
-// Fills the MEALS view with the meals of the working date.
-void ShowWorkingDayMeals();
 // The weight of the working date, typed in a small box; firstChar is the
 // digit that started it, or 0.
 void EnterWeight(uint8_t firstChar);

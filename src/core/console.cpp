@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "core/key_codes.h"
+
 namespace console {
 namespace {
 
@@ -174,7 +176,7 @@ void WriteText(std::string_view text) {
       case '\n':
         LineFeed();
         break;
-      case 8:
+      case key::kBackspace:
         if (s.cursorX > s.window.left) --s.cursorX;
         break;
       case 7:

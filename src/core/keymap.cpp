@@ -107,8 +107,8 @@ std::optional<KeyEvent> KeyForCode(int code) {
     case term::kShiftPageDown: return ExtKey(scan::kPgDn, true);
     case term::kShiftInsert: return ExtKey(scan::kInsert, true);
     case term::kShiftDelete: return ExtKey(scan::kDelete, true);
-    case term::kBackspace: return CharKey(8);
-    case term::kEnter: return CharKey(13);
+    case term::kBackspace: return CharKey(key::kBackspace);
+    case term::kEnter: return CharKey(key::kEnter);
     case term::kBackTab: return ExtKey(scan::kShiftTab);
     case term::kCtrlLeft: return ExtKey(scan::kCtrlLeft);
     case term::kCtrlRight: return ExtKey(scan::kCtrlRight);
@@ -237,7 +237,7 @@ void KeyDecoder::EmitAlt(char ch) {
   if (uint8_t code = AltScanCode(ch)) {
     Emit(ExtKey(code));
   } else {
-    Emit(CharKey(27));
+    Emit(CharKey(key::kEsc));
     Emit(CharKey(static_cast<uint8_t>(ch)));
   }
 }
@@ -246,7 +246,7 @@ void KeyDecoder::EmitAlt(char ch) {
 void KeyDecoder::Abandon() {
   switch (state_) {
     case State::kNormal: break;
-    case State::kEscape: Emit(CharKey(27)); break;
+    case State::kEscape: Emit(CharKey(key::kEsc)); break;
     case State::kSequence:
       // "Esc O" alone is Alt-O (and "Esc [" Esc then "[").
       if (sequence_.size() == 1) EmitAlt(sequence_.front());
@@ -279,7 +279,7 @@ void KeyDecoder::Feed(int input, int64_t atMs) {
 void KeyDecoder::FeedByte(uint8_t byte, int64_t atMs) {
   switch (state_) {
     case State::kNormal:
-      if (byte == 27) {
+      if (byte == key::kEsc) {
         state_ = State::kEscape;
         lastAt_ = atMs;
       } else if (byte >= 0xC2 && byte <= 0xF4) {
@@ -299,8 +299,8 @@ void KeyDecoder::FeedByte(uint8_t byte, int64_t atMs) {
         state_ = State::kSequence;
         sequence_.assign(1, static_cast<char>(byte));
         lastAt_ = atMs;
-      } else if (byte == 27) {
-        Emit(CharKey(27));
+      } else if (byte == key::kEsc) {
+        Emit(CharKey(key::kEsc));
         lastAt_ = atMs;
       } else if (byte >= 0x20 && byte <= 0x7E) {
         state_ = State::kNormal;

@@ -10,6 +10,7 @@
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/menu_bar.h"
+#include "screen/message_box.h"
 #include "screen/overlay.h"
 #include "screen/screen.h"
 
@@ -255,4 +256,21 @@ void WeeksView::WriteLine(int row, const LogRecord& record) {
 void WeeksView::ShowStatusLine() {
   currentAttr = settings.colors.background;
   PutText(1, 25, std::string(80, ' '));
+}
+
+LogRecord* WorkingDayMealList() {
+  int16_t k = DaysBefore(dietLog.workingDate);
+  if (k < 0 || k >= kMealListCount) return nullptr;
+  return &mealLists[static_cast<size_t>(k)];
+}
+
+void ShowWorkingDayMeals() {
+  LogRecord* list = WorkingDayMealList();
+  if (list == nullptr) {
+    ShowMessage("No meals");
+    WaitAndCloseMessage();
+    return;
+  }
+  views.meals.Reset();
+  views.meals.ShowList(list);
 }

@@ -119,6 +119,12 @@ struct Views {
 // The one instance; a test starts from `views.mode` and Reset on each view.
 extern Views views;
 
+// The meal list of the working date, or nullptr outside the seven kept days.
+LogRecord* WorkingDayMealList();
+// Fills the MEALS view with the meals of the working date ("No meals"
+// outside the kept days).
+void ShowWorkingDayMeals();
+
 // The view of views.mode.
 ListView& CurrentView();
 // F3 and Screen > Highlight: Browse on the current view.

@@ -81,7 +81,7 @@ void FilePicker::Select(std::string& name, bool& chosen) {
     KeyCode key = 1;
     int dRow = 0, dCol = 0;
     if (!ReadNavKey(key, dRow, dCol)) {
-      name = CodeChar(key) == 27 ? std::string() : current->name;
+      name = CodeChar(key) == key::kEsc ? std::string() : current->name;
       chosen = true;
       return;
     }

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "core/key_codes.h"
 #include "screen/screen.h"
 
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+using key::kBackspace;
+using key::kEnter;
+using key::kEsc;
 
 int FieldRow() { return textWindow.top + console::WhereY() - 1; }
 

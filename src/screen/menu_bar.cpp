@@ -174,7 +174,7 @@ int SelectOnMenuBar() {
   }
   menuBar.current = static_cast<int16_t>(cur);
   RestoreMenuBarColors();
-  return key == CharCode(27) ? 0 : cur;
+  return key == CharCode(key::kEsc) ? 0 : cur;
 }
 
 void MainMenu() {

@@ -7,41 +7,6 @@
 #include "screen/user_settings.h"
 #include "screen/screen.h"
 
-KeyCode ReadKeyCode() {
-  uint8_t ch = console::ReadKeyByte();
-  if (ch != 0) return CharCode(ch);
-  return console::ReadKeyByte();
-}
-
-char ReadYesNo() {
-  for (;;) {
-    const char answer = UpperKey(ReadKeyCode());
-    if (answer == 'Y' || answer == 'N') return answer;
-  }
-}
-
-bool ReadNavKey(KeyCode& key, int& dRow, int& dCol) {
-  bool enterEnds = key != 0;
-  dRow = dCol = 0;
-  bool goOn = true;
-  key = ReadKeyCode();
-  if (IsExtended(key)) {
-    switch (CodeScan(key)) {
-      case scan::kUp: dRow = -1; break;
-      case scan::kDown: dRow = 1; break;
-      case scan::kLeft: dCol = -1; break;
-      case scan::kRight: dCol = 1; break;
-      default: break;
-    }
-  } else if (CodeChar(key) == 13) {
-    if (enterEnds) goOn = false;
-  } else if (CodeChar(key) == 27) {
-    goOn = false;
-  }
-  if ((dRow != 0 || dCol != 0) && (console::ShiftState() & 0x03) != 0) key = 1;
-  return goOn;
-}
-
 void PopupWindow::SetBounds(int left, int top, int right, int bottom) {
   x1 = static_cast<uint8_t>(left);
   y1 = static_cast<uint8_t>(top);
@@ -95,7 +60,7 @@ int PopupMenu::Run() {
   for (;;) {
     KeyCode key = 1;
     int dRow = 0, dCol = 0;
-    if (!ReadNavKey(key, dRow, dCol)) return key == CharCode(13) ? selection : 0;
+    if (!ReadNavKey(key, dRow, dCol)) return key == CharCode(key::kEnter) ? selection : 0;
     int old = selection;
     bool choice = false;
     if (dRow != 0) {
