@@ -113,56 +113,75 @@ void SaveAsCommand() {
   SaveDataFile(true, messageOpen);
 }
 
-void RegisterCommands() {
-  RegisterLogViewHooks();
-  SetCommandHandler(Command::LoadFile, LoadCommand);
-  SetCommandHandler(Command::SaveFile, SaveFileCommand);
-  SetCommandHandler(Command::SaveAs, SaveAsCommand);
-  SetCommandHandler(Command::Directory, DirectoryCommand);
-  SetCommandHandler(Command::EnterFood, EnterFoodCommand);
-  SetCommandHandler(Command::ChangeDate, ChangeDateCommand);
-  SetCommandHandler(Command::ShowMeals, ShowMealsCommand);
-  SetCommandHandler(Command::ShowDays, ShowDaysCommand);
-  SetCommandHandler(Command::ShowWeeks, ShowWeeksCommand);
-  SetCommandHandler(Command::Zoom, ZoomCommand);
-  SetCommandHandler(Command::Quit, FileQuitCommand);
-  SetCommandHandler(Command::LeaveProgram, LeaveProgramCommand);
-  SetCommandHandler(Command::SaveOptions, [] { os::IgnoreFailure(SaveOptions()); });
-  SetCommandHandler(Command::OperatingSystem, DosShell);
-  SetCommandHandler(Command::ChangeColors, ChangeColors);
-  SetCommandHandler(Command::Print, PrintCommand);
-  SetCommandHandler(Command::Calculator, CalculatorCommand);
-  SetCommandHandler(Command::Highlight, BrowseCurrentView);
-  SetCommandHandler(Command::EditDatabase, [] { FoodBrowser(dietLog.workingDate); });
-  SetCommandHandler(Command::FileOptions, [] { ChangeFileOptions(dietLog.fileName); });
-  SetColorDialogZoomQuery([] { return CurrentView().IsZoomed(); });
-}
-
 void InsertKey() {
   if (views.mode == DAYS) EnterWeight(0);
   if (views.mode == MEALS) FoodEntry(0, AddMealEntry);
 }
 
+// F6 brings the calculator back only while it is open.
+void CalculatorAgain() {
+  if (calculator.active) RunCommand(Command::Calculator);
+}
+
+void EditDatabaseCommand() { FoodBrowser(dietLog.workingDate); }
+void FileOptionsCommand() { ChangeFileOptions(dietLog.fileName); }
+void SaveOptionsCommand() { os::IgnoreFailure(SaveOptions()); }  // a failure has been shown
+
+// The command table: every command of the menus and the main key loop, with
+// its function and the key of the main loop that runs it (0: menus only).
+// Keys that are no menu command (F6, F10, Insert, Alt-X) have rows of their
+// own without a command.
+struct CommandRow {
+  Command command;
+  CommandHandler handler;
+  uint8_t key;
+};
+constexpr Command kKeyOnly = Command::Count;
+
+const CommandRow kCommandTable[] = {
+    {Command::EnterFood, EnterFoodCommand, 0},
+    {Command::ShowMeals, ShowMealsCommand, scan::kAltM},
+    {Command::ShowDays, ShowDaysCommand, scan::kAltD},
+    {Command::ShowWeeks, ShowWeeksCommand, scan::kAltW},
+    {Command::Zoom, ZoomCommand, scan::kF5},
+    {Command::Highlight, BrowseCurrentView, scan::kF3},
+    {Command::LoadFile, LoadCommand, scan::kAltL},
+    {Command::SaveFile, SaveFileCommand, scan::kF2},
+    {Command::SaveAs, SaveAsCommand, scan::kAltF2},
+    {Command::FileOptions, FileOptionsCommand, 0},
+    {Command::OperatingSystem, DosShell, 0},
+    {Command::Directory, DirectoryCommand, 0},
+    {Command::Quit, FileQuitCommand, 0},
+    {Command::EditDatabase, EditDatabaseCommand, scan::kF1},
+    {Command::Calculator, CalculatorCommand, scan::kAltC},
+    {Command::Print, PrintCommand, 0},
+    {Command::ChangeDate, ChangeDateCommand, scan::kF9},
+    {Command::ChangeColors, ChangeColors, 0},
+    {Command::SaveOptions, SaveOptionsCommand, 0},
+    {Command::LeaveProgram, LeaveProgramCommand, 0},
+    {kKeyOnly, AltXQuit, scan::kAltX},
+    {kKeyOnly, CalculatorAgain, scan::kF6},
+    {kKeyOnly, MainMenu, scan::kF10},
+    {kKeyOnly, InsertKey, scan::kInsert},
+};
+
+void RegisterCommands() {
+  RegisterLogViewHooks();
+  for (const CommandRow& row : kCommandTable) {
+    if (row.command != kKeyOnly) SetCommandHandler(row.command, row.handler);
+  }
+  SetColorDialogZoomQuery([] { return CurrentView().IsZoomed(); });
+}
+
 void DispatchExtendedKey(uint8_t code) {
-  switch (code) {
-    case scan::kAltW: RunCommand(Command::ShowWeeks); break;
-    case scan::kAltD: RunCommand(Command::ShowDays); break;
-    case scan::kAltM: RunCommand(Command::ShowMeals); break;
-    case scan::kAltL: RunCommand(Command::LoadFile); break;
-    case scan::kF2: RunCommand(Command::SaveFile); break;
-    case scan::kAltF2: RunCommand(Command::SaveAs); break;
-    case scan::kAltX: AltXQuit(); break;
-    case scan::kAltC: RunCommand(Command::Calculator); break;
-    case scan::kF6:
-      if (calculator.active) RunCommand(Command::Calculator);
-      break;
-    case scan::kF1: RunCommand(Command::EditDatabase); break;
-    case scan::kF3: RunCommand(Command::Highlight); break;
-    case scan::kF5: RunCommand(Command::Zoom); break;
-    case scan::kF9: RunCommand(Command::ChangeDate); break;
-    case scan::kF10: MainMenu(); break;
-    case scan::kInsert: InsertKey(); break;
-    default: break;
+  for (const CommandRow& row : kCommandTable) {
+    if (row.key != code) continue;
+    if (row.command == kKeyOnly) {
+      row.handler();
+    } else {
+      RunCommand(row.command);
+    }
+    return;
   }
 }
 

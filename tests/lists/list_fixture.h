@@ -15,12 +15,10 @@ class ListScreenTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
     HeadlessScreenTest::SetUp();
-    settings.colors = Palette{};
-    settings.monoDisplay = false;
+    settings = Settings{};
+    dietLog = DietLog{};
     dietLog.today = dietLog.workingDate = DayNumberOfDate(2026, 12, 30);
     views.mode = MEALS;
-    dietLog.fileName = "]";
-    dietLog.modified = false;
     views.meals.InitView(MEALS);
     views.days.InitView(DAYS);
     views.weeks.InitView(WEEKS);
@@ -33,8 +31,8 @@ class ListScreenTest : public HeadlessScreenTest {
     ClearMealLists();
     ClearDayList();
     ClearWeekList();
-    settings.monoDisplay = false;
-    dietLog.modified = false;
+    settings = Settings{};
+    dietLog = DietLog{};
     HeadlessScreenTest::TearDown();
   }
 };
