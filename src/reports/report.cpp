@@ -10,7 +10,7 @@
 #include "log/data_file.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
-#include "reports/printing.h"
+#include "reports/report_channel.h"
 #include "screen/message_box.h"
 
 uint8_t leftMargin = 0;
@@ -219,7 +219,7 @@ void CheckPageBreak(ReportState& state) {
 
 void NewPage(ReportState& state) {
   // After a cancel or an error only the closing form feed goes out.
-  if (Going(state) && !WriteToReport("\f")) state.printStatus = kPrintFailed;
+  if (Going(state) && !WriteToReport("\f").ok()) state.printStatus = kPrintFailed;
   ++state.pageNumber;
   PageHeader(state);
 }
@@ -242,8 +242,9 @@ void PrintReport() {
     }
   }
   // The printer always gets its page out and the end of the job.
+  // A failure here is kept in the channel and reported when it closes.
   if (printer) {
-    WriteToReport("\f");
-    WriteToReport("\x18");
+    os::IgnoreFailure(WriteToReport("\f"));
+    os::IgnoreFailure(WriteToReport("\x18"));
   }
 }
