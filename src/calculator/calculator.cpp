@@ -192,12 +192,8 @@ void Calculator::Done() {
   if (open) {
     RestoreBackground();
     if (keypadShown) RestoreRect(kLeft, kKeypadTop, kRight, kKeypadBottom, keypadBuffer);
-    open = false;
   }
-  keypadShown = false;
-  altRecorded = false;
-  running = false;
-  shown = false;
+  Reset();
 }
 
 void Calculator::ShowCalculator() {

@@ -1,5 +1,6 @@
 #include "reports/printing.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "core/console.h"
@@ -39,6 +40,17 @@ std::string FrameLine(char left, char fill, char right, size_t inner) {
 
 std::string MenuItemLine(std::string_view text, size_t inner) {
   return frame::kSingleVertical + PadRight(text, inner) + frame::kSingleVertical;
+}
+
+// A single-line box with one item a row, each hot on its first letter.
+void DrawMenuBox(int left, int top, size_t inner, std::initializer_list<std::string> items) {
+  currentAttr = settings.colors.menus;
+  PutText(left, top, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
+  int row = top;
+  for (const std::string& item : items) PutText(left, ++row, MenuItemLine(item, inner));
+  PutText(left, row + 1, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
+  currentAttr = settings.colors.hotLetter;
+  for (int i = 1; i <= static_cast<int>(items.size()); ++i) PaintAttr(left + 1, top + i, 1);
 }
 
 std::string_view SelectionText(uint8_t selection) {
@@ -195,16 +207,7 @@ void PrintCommand() {
 
 // ---- The menus and the dialog -------------------------------------------------
 
-void PrintMenu::Draw() {
-  constexpr size_t inner = 17;
-  currentAttr = settings.colors.menus;
-  PutText(x1, y1, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
-  PutText(x1, y1 + 1, MenuItemLine("Print Screen", inner));
-  PutText(x1, y1 + 2, MenuItemLine("Options", inner));
-  PutText(x1, y1 + 3, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
-  currentAttr = settings.colors.hotLetter;
-  for (int i = 1; i <= 2; ++i) PaintAttr(x1 + 1, y1 + i, 1);
-}
+void PrintMenu::Draw() { DrawMenuBox(x1, y1, 17, {"Print Screen", "Options"}); }
 
 int PrintMenu::HotKey(KeyCode& key, int current) {
   const char letter = UpperKey(key);
@@ -215,15 +218,9 @@ int PrintMenu::HotKey(KeyCode& key, int current) {
 }
 
 void PrintOptionsMenu::Draw() {
-  constexpr size_t inner = 24;
-  currentAttr = settings.colors.menus;
-  PutText(x1, y1, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
-  PutText(x1, y1 + 1, MenuItemLine("Print          " + std::string(SelectionText(settings.printSelection)), inner));
-  PutText(x1, y1 + 2, MenuItemLine("Destination    " + std::string(DestinationText(settings.printDestination)), inner));
-  PutText(x1, y1 + 3, MenuItemLine("Save Options", inner));
-  PutText(x1, y1 + 4, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
-  currentAttr = settings.colors.hotLetter;
-  for (int i = 1; i <= 3; ++i) PaintAttr(x1 + 1, y1 + i, 1);
+  DrawMenuBox(x1, y1, 24,
+              {"Print          " + std::string(SelectionText(settings.printSelection)),
+               "Destination    " + std::string(DestinationText(settings.printDestination)), "Save Options"});
 }
 
 // Every key is a choice here: on the first two items a key other than the
