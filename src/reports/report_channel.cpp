@@ -53,7 +53,7 @@ os::Status CloseReportChannel() {
   } else {
     os::Discard(reportChannel.file);
   }
-  os::Close(reportChannel.file);
+  os::Close(reportChannel.file);  // the channel outlives the report; its file ends here
   return status;
 }
 
