@@ -30,6 +30,7 @@
 #include "screen/window.h"
 #include "settings/color_dialog.h"
 #include "settings/config.h"
+#include "settings/config_commands.h"
 #include "settings/file_options.h"
 
 namespace {
@@ -250,7 +251,8 @@ void StartUp() {
     FatalError("Can't open food data file. Program terminating. Press any key.");
   console::SetTextBackground(0);
   CursorOff();
-  LoadConfiguration();
+  // Without a readable zelvora.cfg the program starts on the defaults.
+  os::IgnoreFailure(LoadConfiguration());
   SetZoomedQuery([] { return CurrentView().IsZoomed(); });
   CheckStartupDate();
   LoadKeys();

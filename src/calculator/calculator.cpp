@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/format.h"
+#include "core/key_codes.h"
 #include "screen/user_settings.h"
 
 Calculator calculator;
@@ -101,8 +102,8 @@ KeyKind Classify(KeyCode code, uint8_t& op) {
     case '*': op = kCalcMultiply; return KeyKind::Command;
     case '/': op = kCalcDivide; return KeyKind::Command;
     case '=':
-    case 13: op = kCalcTotal; return KeyKind::Command;
-    case 27: op = kCalcQuit; return KeyKind::Command;
+    case key::kEnter: op = kCalcTotal; return KeyKind::Command;
+    case key::kEsc: op = kCalcQuit; return KeyKind::Command;
     case 'c': return KeyKind::Command;
     default: return KeyKind::Ignored;
   }
@@ -191,12 +192,8 @@ void Calculator::Done() {
   if (open) {
     RestoreBackground();
     if (keypadShown) RestoreRect(kLeft, kKeypadTop, kRight, kKeypadBottom, keypadBuffer);
-    open = false;
   }
-  keypadShown = false;
-  altRecorded = false;
-  running = false;
-  shown = false;
+  Reset();
 }
 
 void Calculator::ShowCalculator() {
@@ -284,7 +281,7 @@ void Calculator::ShowHelp() {
     const KeyCode code = ReadKeyCode();
     // A capital D has the code of F10's scan code in the other byte and
     // closes the list too.
-    if (code == CharCode(27) || code == scan::kF10 || code == CharCode('D')) break;
+    if (code == CharCode(key::kEsc) || code == ScanCode(scan::kF10) || code == CharCode('D')) break;
   }
   helpWindow.Done();
 }

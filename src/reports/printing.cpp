@@ -1,36 +1,32 @@
 #include "reports/printing.h"
 
-#include <span>
+#include <initializer_list>
+#include <string>
 
 #include "core/console.h"
 #include "core/format.h"
-#include "screen/user_settings.h"
-#include "screen/line_input.h"
+#include "core/key_codes.h"
 #include "log/data_file.h"
 #include "reports/report.h"
+#include "reports/report_channel.h"
+#include "screen/line_input.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "settings/config.h"
+#include "settings/config_commands.h"
 
-ReportChannel reportChannel;
 PrintMenu printMenu;
 PrintOptionsMenu printOptionsMenu;
 PrintFileDialog printFileDialog;
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr int kPrinterNumber = 0;
 constexpr size_t kReportNameLength = 8;
 constexpr std::string_view kReportExtension = ".PRN";
 
 constexpr std::string_view kPrinterError = "Printer error";
 constexpr std::string_view kCantCreate = "Can't create file";
-
-PrinterStatusSource statusSource = nullptr;
-
-uint8_t ReadPrinterStatus() { return statusSource != nullptr ? statusSource(kPrinterNumber) : os::PrinterStatus(kPrinterNumber); }
-
 
 // The box is shown again when an earlier message has closed it.
 void MessageAndWait(std::string_view text) {
@@ -44,6 +40,17 @@ std::string FrameLine(char left, char fill, char right, size_t inner) {
 
 std::string MenuItemLine(std::string_view text, size_t inner) {
   return frame::kSingleVertical + PadRight(text, inner) + frame::kSingleVertical;
+}
+
+// A single-line box with one item a row, each hot on its first letter.
+void DrawMenuBox(int left, int top, size_t inner, std::initializer_list<std::string> items) {
+  currentAttr = settings.colors.menus;
+  PutText(left, top, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
+  int row = top;
+  for (const std::string& item : items) PutText(left, ++row, MenuItemLine(item, inner));
+  PutText(left, row + 1, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
+  currentAttr = settings.colors.hotLetter;
+  for (int i = 1; i <= static_cast<int>(items.size()); ++i) PaintAttr(left + 1, top + i, 1);
 }
 
 std::string_view SelectionText(uint8_t selection) {
@@ -102,69 +109,10 @@ std::string AskReportFile() {
 // Gives true when the answer was Y.
 bool AskOverwrite(std::string_view upperName) {
   ShowMessage("File " + std::string(upperName) + " exists. Overwrite?  Y/N");
-  for (;;) {
-    const char answer = UpperKey(CodeChar(ReadKeyCode()));
-    if (answer == 'Y') return true;
-    if (answer == 'N') return false;
-  }
-}
-
-// Closes the channel. A report that was written but did not reach its
-// destination is reported, so that it is not taken for printed or saved.
-void CloseReportChannel(bool reportWritten) {
-  if (!reportChannel.open) return;
-  reportChannel.open = false;
-  if (reportChannel.toPrinter) {
-    const os::Status code = os::ClosePrinter(reportChannel.printer);
-    if (reportWritten && (reportChannel.writeFailed || code != os::kOk)) MessageAndWait(kPrinterError);
-    return;
-  }
-  bool saved = false;
-  if (reportChannel.writeFailed) {
-    os::Discard(reportChannel.file);
-  } else {
-    saved = os::Commit(reportChannel.file) == os::kOk;
-  }
-  os::Close(reportChannel.file);
-  if (!saved) MessageAndWait(kCantCreate);
+  return ReadYesNo() == 'Y';
 }
 
 }  // namespace
-
-bool ReportGoesToPrinter() { return reportChannel.open && reportChannel.toPrinter; }
-
-bool WriteToReport(std::string_view bytes) {
-  os::Status code = os::kFileNotOpen;
-  if (reportChannel.open) {
-    if (reportChannel.toPrinter) {
-      code = os::WritePrinter(reportChannel.printer, bytes);
-    } else {
-      code = os::WriteBlock(reportChannel.file,
-                            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    }
-  }
-  if (code != os::kOk) reportChannel.writeFailed = true;
-  return code == os::kOk;
-}
-
-void PrintLine(std::string_view text, int16_t& printStatus) {
-  // Any other key typed meanwhile is dropped.
-  if (console::KeyWaiting() && console::ReadKeyByte() == kEsc) printStatus = kPrintCancelled;
-  if (printStatus != 0) return;
-  if (ReportGoesToPrinter() && (ReadPrinterStatus() & printer_status::kTimeOut) != 0) {
-    console::Wait(1000);
-    console::Wait(1000);
-    if ((ReadPrinterStatus() & printer_status::kTimeOut) != 0) {
-      printStatus = kPrintCancelled;
-      return;
-    }
-  }
-  std::string line(text);
-  line += "\r\n";
-  if (!WriteToReport(line)) printStatus = kPrintFailed;
-}
-
-void SetPrinterStatusSource(PrinterStatusSource source) { statusSource = source; }
 
 bool PrinterReady() {
   using namespace printer_status;
@@ -183,19 +131,17 @@ bool PrinterReady() {
 
 void PrintToPrinter() {
   leftMargin = 3;
-  reportChannel = ReportChannel{};
-  reportChannel.toPrinter = true;
-  const bool opened = os::OpenPrinter(reportChannel.printer) == os::kOk;
+  const bool opened = OpenReportPrinter().ok();
   if (!opened) MessageAndWait(kPrinterError);
-  // As on a printer port, the report is tried even so: its first line
-  // fails and ends it. The channel is in use from here to its closing.
-  reportChannel.open = true;
   bool written = false;
   if (PrinterReady()) {
     PrintReport();
     written = opened;
   }
-  CloseReportChannel(written);
+  // A report that was written but did not reach the printer is reported,
+  // so that it is not taken for printed.
+  const os::Status closed = CloseReportChannel();
+  if (written && !closed.ok()) MessageAndWait(kPrinterError);
 }
 
 void PrintToFile(std::string_view name) {
@@ -212,16 +158,13 @@ void PrintToFile(std::string_view name) {
     if (!AskOverwrite(upperName)) return;
     ShowMessage("Copying to file " + upperName);
   }
-  reportChannel = ReportChannel{};
-  os::NameFile(reportChannel.file, name);
-  if (os::CreateSafely(reportChannel.file, 1) != os::kOk) {
-    os::Close(reportChannel.file);
+  if (!OpenReportFile(name).ok()) {
     MessageAndWait(kCantCreate);
     return;
   }
-  reportChannel.open = true;
   PrintReport();
-  CloseReportChannel(true);
+  // A file that was not written whole is not put in place; the old one stays.
+  if (!CloseReportChannel().ok()) MessageAndWait(kCantCreate);
 }
 
 std::string ReportFileName(std::string_view typed) {
@@ -264,19 +207,10 @@ void PrintCommand() {
 
 // ---- The menus and the dialog -------------------------------------------------
 
-void PrintMenu::Draw() {
-  constexpr size_t inner = 17;
-  currentAttr = settings.colors.menus;
-  PutText(x1, y1, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
-  PutText(x1, y1 + 1, MenuItemLine("Print Screen", inner));
-  PutText(x1, y1 + 2, MenuItemLine("Options", inner));
-  PutText(x1, y1 + 3, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
-  currentAttr = settings.colors.hotLetter;
-  for (int i = 1; i <= 2; ++i) PaintAttr(x1 + 1, y1 + i, 1);
-}
+void PrintMenu::Draw() { DrawMenuBox(x1, y1, 17, {"Print Screen", "Options"}); }
 
 int PrintMenu::HotKey(KeyCode& key, int current) {
-  const char letter = UpperKey(CodeChar(key));
+  const char letter = UpperKey(key);
   if (letter == 'P') return 1;
   if (letter == 'O') return 2;
   key = 0;
@@ -284,21 +218,15 @@ int PrintMenu::HotKey(KeyCode& key, int current) {
 }
 
 void PrintOptionsMenu::Draw() {
-  constexpr size_t inner = 24;
-  currentAttr = settings.colors.menus;
-  PutText(x1, y1, FrameLine(frame::kSingleTopLeft, frame::kSingleHorizontal, frame::kSingleTopRight, inner));
-  PutText(x1, y1 + 1, MenuItemLine("Print          " + std::string(SelectionText(settings.printSelection)), inner));
-  PutText(x1, y1 + 2, MenuItemLine("Destination    " + std::string(DestinationText(settings.printDestination)), inner));
-  PutText(x1, y1 + 3, MenuItemLine("Save Options", inner));
-  PutText(x1, y1 + 4, FrameLine(frame::kSingleBottomLeft, frame::kSingleHorizontal, frame::kSingleBottomRight, inner));
-  currentAttr = settings.colors.hotLetter;
-  for (int i = 1; i <= 3; ++i) PaintAttr(x1 + 1, y1 + i, 1);
+  DrawMenuBox(x1, y1, 24,
+              {"Print          " + std::string(SelectionText(settings.printSelection)),
+               "Destination    " + std::string(DestinationText(settings.printDestination)), "Save Options"});
 }
 
 // Every key is a choice here: on the first two items a key other than the
 // item's own letter changes the option under the bar.
 int PrintOptionsMenu::HotKey(KeyCode& key, int current) {
-  const char letter = UpperKey(CodeChar(key));
+  const char letter = UpperKey(key);
   if (letter == 'P') {
     if (current == 1) CycleSelection();
     return 1;

@@ -1,41 +1,13 @@
 // The print command of the Tools menu: the print menu, the options menu,
-// the report file dialog, the printer checks and the one output channel
-// that every report line goes through.
+// the report file dialog and the printer checks. The command opens the
+// report channel (reports/report_channel.h) and shows what its failures
+// mean.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/os.h"
 #include "screen/window.h"
-
-// Open only while a report is written, on the printer or on a report file.
-struct ReportChannel {
-  bool open = false;
-  bool toPrinter = false;
-  bool writeFailed = false;
-  os::Printer printer;
-  os::RecordFile file;
-};
-extern ReportChannel reportChannel;
-
-bool ReportGoesToPrinter();
-// Bytes as they stand, without a line end; false when they were not written.
-bool WriteToReport(std::string_view bytes);
-// One report line and its line end (13, 10). An Esc typed meanwhile, or a
-// printer that stays timed out, sets printStatus to 27; a failed write
-// sets it to -1. Nothing is written once printStatus is non-zero.
-void PrintLine(std::string_view text, int16_t& printStatus);
-
-// Bits of the printer status byte.
-namespace printer_status {
-inline constexpr uint8_t kTimeOut = 0x01, kIoError = 0x08, kSelected = 0x10, kOutOfPaper = 0x20, kNotBusy = 0x80;
-}  // namespace printer_status
-
-// Where the printer status comes from; nullptr gives the system's.
-using PrinterStatusSource = uint8_t (*)(int printerNumber);
-void SetPrinterStatusSource(PrinterStatusSource source);
 
 // The Tools menu's Print command.
 void PrintCommand();

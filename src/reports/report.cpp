@@ -10,7 +10,7 @@
 #include "log/data_file.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
-#include "reports/printing.h"
+#include "reports/report_channel.h"
 #include "screen/message_box.h"
 
 uint8_t leftMargin = 0;
@@ -154,16 +154,23 @@ void MealsSection(ReportState& state) {
   if (Going(state)) CountedLine(state, TotalLine());
 }
 
-void DaysSection(ReportState& state) {
-  if (IsEmptyList(dayList)) return;
+// The title, the heading and the rule, then a line for each entry of the
+// list, while the report goes on.
+void ListLines(ReportState& state, std::string_view title, std::string_view heading, const LogRecord& list,
+               std::string (*lineOf)(const LogRecord&)) {
   CheckPageBreak(state);
-  for (std::string_view text : {kDaysTitle, kDaysHeading, std::string_view(kRule)}) {
+  for (std::string_view text : {title, heading, std::string_view(kRule)}) {
     if (Going(state)) CountedLine(state, ReportLine().Add(text));
   }
-  for (const LogRecord* day = dayList.next; day != &dayList && Going(state); day = day->next) {
+  for (const LogRecord* entry = list.next; entry != &list && Going(state); entry = entry->next) {
     CheckPageBreak(state);
-    CountedLine(state, DayLine(*day));
+    CountedLine(state, lineOf(*entry));
   }
+}
+
+void DaysSection(ReportState& state) {
+  if (IsEmptyList(dayList)) return;
+  ListLines(state, kDaysTitle, kDaysHeading, dayList, DayLine);
   if (!Going(state)) return;
   ComputeDayAverages();
   CheckPageBreak(state);
@@ -174,14 +181,7 @@ void DaysSection(ReportState& state) {
 
 void WeeksSection(ReportState& state) {
   if (IsEmptyList(weekList)) return;
-  CheckPageBreak(state);
-  for (std::string_view text : {kWeeksTitle, kWeeksHeading, std::string_view(kRule)}) {
-    if (Going(state)) CountedLine(state, ReportLine().Add(text));
-  }
-  for (const LogRecord* week = weekList.next; week != &weekList && Going(state); week = week->next) {
-    CheckPageBreak(state);
-    CountedLine(state, WeekLine(*week));
-  }
+  ListLines(state, kWeeksTitle, kWeeksHeading, weekList, WeekLine);
 }
 
 void TwoEmptyLines(ReportState& state) {
@@ -219,7 +219,7 @@ void CheckPageBreak(ReportState& state) {
 
 void NewPage(ReportState& state) {
   // After a cancel or an error only the closing form feed goes out.
-  if (Going(state) && !WriteToReport("\f")) state.printStatus = kPrintFailed;
+  if (Going(state) && !WriteToReport("\f").ok()) state.printStatus = kPrintFailed;
   ++state.pageNumber;
   PageHeader(state);
 }
@@ -242,8 +242,9 @@ void PrintReport() {
     }
   }
   // The printer always gets its page out and the end of the job.
+  // A failure here is kept in the channel and reported when it closes.
   if (printer) {
-    WriteToReport("\f");
-    WriteToReport("\x18");
+    os::IgnoreFailure(WriteToReport("\f"));
+    os::IgnoreFailure(WriteToReport("\x18"));
   }
 }

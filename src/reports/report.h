@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "reports/report_channel.h"
+
 // Blanks before every line but the page header: set to 3 for the printer
 // (the lines then start with 4 blanks) and to 0 for a file.
 extern uint8_t leftMargin;
@@ -14,12 +16,10 @@ extern uint8_t leftMargin;
 struct ReportState {
   uint8_t pageNumber = 1;
   uint16_t lineCount = 0;  // lines counted so far
-  int16_t printStatus = 0;  // 0 going on; 27 cancelled or printer busy; -1 output error
+  int16_t printStatus = 0;  // 0 going on, or kPrintCancelled, kPrintFailed
 };
 
 inline constexpr uint16_t kPageLines = 55;
-inline constexpr int16_t kPrintCancelled = 27;
-inline constexpr int16_t kPrintFailed = -1;
 
 // Writes the report chosen by printSelection to the open channel.
 void PrintReport();

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "core/format.h"
+#include "core/key_codes.h"
 #include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "settings/config.h"
+#include "settings/config_commands.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ class ColorsMenu final : public PopupMenu {
   }
   int HotKey(KeyCode& key, int current) override {
     if (!IsExtended(key)) {
-      const char letter = UpperKey(CodeChar(key));
+      const char letter = UpperKey(key);
       for (int n = 1; n <= static_cast<int>(kItems.size()); ++n)
         if (ItemAt(n).key == letter) return n;
     }
@@ -168,9 +169,9 @@ uint8_t ChooseOnGrid() {
   PutCell(f, b, kGridCursor);
   currentAttr = startAttr;
   for (;;) {
-    KeyCode key = 1;
+    KeyCode pressed = 1;  // non-zero: Enter ends the choice as well as Esc
     int dRow = 0, dCol = 0;
-    if (!ReadNavKey(key, dRow, dCol)) return key == CharCode(13) ? Attribute(b, f) : uint8_t{0};
+    if (!ReadNavKey(pressed, dRow, dCol)) return pressed == CharCode(key::kEnter) ? Attribute(b, f) : uint8_t{0};
     if (dRow == 0 && dCol == 0) continue;
     PutCell(f, b, kGridCell);
     f = std::clamp(f + dCol, 0, 15);
@@ -419,9 +420,9 @@ void AskToSaveColors() {
   currentAttr = settings.colors.shadows;
   PaintShadow(15, 14, 40, 18);
   for (;;) {
-    const char answer = UpperKey(CodeChar(ReadKeyCode()));
+    const char answer = UpperKey(ReadKeyCode());
     if (answer == 'Y') os::IgnoreFailure(SaveColors());  // a failure has been reported
-    if (answer == 'Y' || answer == 'N' || answer == 27) break;
+    if (answer == 'Y' || answer == 'N' || answer == static_cast<char>(key::kEsc)) break;
   }
   saveQuestion.Done();
 }

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/console.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
-#include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 ConfigRecord configRecord;
 
@@ -15,48 +13,37 @@ namespace {
 
 namespace at = config_offset;
 
-// Each colour setting with its byte in the record.
+// Each colour role with its byte in the record.
 struct ColorSlot {
-  uint8_t* setting;
+  uint8_t Palette::*color;
   uint8_t ConfigRecord::*field;
 };
-const std::array<ColorSlot, 10> kColorSlots = {{
-    {&settings.colors.background, &ConfigRecord::background},
-    {&settings.colors.titles, &ConfigRecord::titles},
-    {&settings.colors.lists, &ConfigRecord::lists},
-    {&settings.colors.messages, &ConfigRecord::messages},
-    {&settings.colors.shadows, &ConfigRecord::shadows},
-    {&settings.colors.hotLetter, &ConfigRecord::hotLetter},
-    {&settings.colors.scrollBar, &ConfigRecord::scrollBar},
-    {&settings.colors.menuHighlight, &ConfigRecord::menuHighlight},
-    {&settings.colors.menus, &ConfigRecord::menus},
-    {&settings.colors.editor, &ConfigRecord::editor},
+constexpr std::array<ColorSlot, 10> kColorSlots = {{
+    {&Palette::background, &ConfigRecord::background},
+    {&Palette::titles, &ConfigRecord::titles},
+    {&Palette::lists, &ConfigRecord::lists},
+    {&Palette::messages, &ConfigRecord::messages},
+    {&Palette::shadows, &ConfigRecord::shadows},
+    {&Palette::hotLetter, &ConfigRecord::hotLetter},
+    {&Palette::scrollBar, &ConfigRecord::scrollBar},
+    {&Palette::menuHighlight, &ConfigRecord::menuHighlight},
+    {&Palette::menus, &ConfigRecord::menus},
+    {&Palette::editor, &ConfigRecord::editor},
 }};
 
-void StoreColors(ConfigRecord& record) {
-  for (const ColorSlot& slot : kColorSlots) record.*slot.field = *slot.setting;
+void PutColors(const Palette& colors, ConfigRecord& record) {
+  for (const ColorSlot& slot : kColorSlots) record.*slot.field = colors.*slot.color;
 }
 
-void TakeColors(const ConfigRecord& record) {
-  for (const ColorSlot& slot : kColorSlots) *slot.setting = record.*slot.field;
+void TakeColors(const ConfigRecord& record, Palette& colors) {
+  for (const ColorSlot& slot : kColorSlots) colors.*slot.color = record.*slot.field;
 }
 
-os::Status WriteConfigFile(const ConfigRecord& record) {
-  std::array<uint8_t, kConfigRecordSize> bytes{};
-  WriteConfigRecord(record, bytes);
-  os::RecordFile file;
-  os::NameFile(file, kConfigFileName);
-  os::Status code = os::CreateSafely(file, static_cast<uint16_t>(kConfigRecordSize));
-  if (code == os::kOk) code = os::WriteRecord(file, bytes);
-  if (code == os::kOk) code = os::Commit(file);
-  os::Close(file);  // drops the temporary file when something failed
-  return code;
-}
-
-// A failed save must not pass for a saved one.
-void ReportSaveFailure() {
-  SetMessage("Disk file error");
-  WaitAndCloseMessage();
+// configRecord takes the record once it is in the file.
+os::Status WriteAndKeep(const ConfigRecord& record) {
+  const os::Status status = WriteConfigFile(record);
+  if (status.ok()) configRecord = record;
+  return status;
 }
 
 }  // namespace
@@ -114,74 +101,76 @@ void WriteConfigRecord(const ConfigRecord& record, std::span<uint8_t, kConfigRec
 
 uint8_t GuardPrintSelection(uint8_t selection) { return selection <= 3 ? selection : uint8_t{0}; }
 
-void LoadConfiguration() {
-  settings.monoDisplay = IsMonochrome();
-
-  // What the file does not hold keeps the values of a new record, except
-  // the colour bytes, which get the defaults: a monochrome display writes
-  // them back and must not store black on black.
+ConfigRecord DefaultConfigRecord() {
   ConfigRecord record;
-  settings.colors = Palette{};
-  StoreColors(record);
+  PutColors(Palette{}, record);
+  return record;
+}
 
-  size_t have = 0;
+os::Result<StoredConfig> ReadConfigFile() {
   os::RecordFile file;
   os::NameFile(file, kConfigFileName);
-  if (os::OpenExisting(file, 1) == os::kOk) {
-    std::array<uint8_t, kConfigRecordSize> bytes{};
-    size_t done = 0;
-    if (os::ReadBlock(file, bytes, done) != os::kOk) done = 0;
-    os::Close(file);
-    have = ReadConfigRecord(std::span<const uint8_t>(bytes).first(done), record);
-  }
-  configRecord = record;
+  if (const os::Status opened = os::OpenExisting(file, 1); !opened.ok()) return opened;
+  std::array<uint8_t, kConfigRecordSize> bytes{};
+  size_t done = 0;
+  if (const os::Status read = os::ReadBlock(file, bytes, done); !read.ok()) return read;
+  StoredConfig stored{DefaultConfigRecord(), 0};
+  stored.bytesHeld = ReadConfigRecord(std::span<const uint8_t>(bytes).first(done), stored.record);
+  return stored;
+}
 
+void ApplyConfiguration(const StoredConfig& stored) {
+  const ConfigRecord& record = stored.record;
+  configRecord = record;
+  settings.monoDisplay = IsMonochrome();
   if (settings.monoDisplay) {
     settings.colors = Palette::Monochrome();
   } else {
-    TakeColors(record);
+    TakeColors(record, settings.colors);
   }
-  const bool hasDestination = have > at::kPrintDestination;
+  const bool hasDestination = stored.bytesHeld > at::kPrintDestination;
   settings.printDestination = hasDestination ? record.printDestination : static_cast<uint8_t>(settings.monoDisplay ? 0 : 1);
   settings.printSelection = GuardPrintSelection(record.printSelection);
   settings.dataPath = std::string(record.DataPath());
 }
 
-os::Status SaveColors() {
-  ShowMessage("Saving colors in file ZELVORA.CFG");
-  ConfigRecord next = configRecord;
-  StoreColors(next);
-  const os::Status code = WriteConfigFile(next);
-  if (code != os::kOk) {
-    ReportSaveFailure();
-    return code;
-  }
-  configRecord = next;
-  CloseMessage();
-  return code;
+os::Status LoadConfiguration() {
+  os::Result<StoredConfig> stored = ReadConfigFile();
+  ApplyConfiguration(stored.ok() ? *stored : StoredConfig{DefaultConfigRecord(), 0});
+  return stored.status();
 }
 
-os::Status SaveOptions() {
-  ShowMessage("Saving options...");
-  ConfigRecord next = configRecord;
-  next.optionsSaved = 1;
-  next.printSelection = settings.printSelection;
-  next.printDestination = settings.printDestination;
+os::Status WriteConfigFile(const ConfigRecord& record) {
+  std::array<uint8_t, kConfigRecordSize> bytes{};
+  WriteConfigRecord(record, bytes);
+  os::RecordFile file;  // an uncommitted rewrite is dropped when it closes
+  os::NameFile(file, kConfigFileName);
+  os::Status status = os::CreateSafely(file, static_cast<uint16_t>(kConfigRecordSize));
+  if (status.ok()) status = os::WriteRecord(file, bytes);
+  if (status.ok()) status = os::Commit(file);
+  return status;
+}
+
+ConfigRecord WithCurrentColors(ConfigRecord record) {
+  PutColors(settings.colors, record);
+  return record;
+}
+
+ConfigRecord WithCurrentOptions(ConfigRecord record) {
+  record.optionsSaved = 1;
+  record.printSelection = settings.printSelection;
+  record.printDestination = settings.printDestination;
   // A monochrome display keeps the colours the file holds for a colour one.
-  if (!settings.monoDisplay) StoreColors(next);
+  if (!settings.monoDisplay) PutColors(settings.colors, record);
   // A path too long for the record is never stored cut to another path.
   if (settings.dataPath.size() <= kConfigPathCapacity) {
-    next.dataPath = {};
-    next.dataPathLength = static_cast<uint8_t>(settings.dataPath.size());
-    std::copy(settings.dataPath.begin(), settings.dataPath.end(), next.dataPath.begin());
+    record.dataPath = {};
+    record.dataPathLength = static_cast<uint8_t>(settings.dataPath.size());
+    std::copy(settings.dataPath.begin(), settings.dataPath.end(), record.dataPath.begin());
   }
-  const os::Status code = WriteConfigFile(next);
-  if (code != os::kOk) {
-    ReportSaveFailure();
-    return code;
-  }
-  configRecord = next;
-  console::Wait(100);
-  CloseMessage();
-  return code;
+  return record;
 }
+
+os::Status StoreColors() { return WriteAndKeep(WithCurrentColors(configRecord)); }
+
+os::Status StoreOptions() { return WriteAndKeep(WithCurrentOptions(configRecord)); }

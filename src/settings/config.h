@@ -60,21 +60,44 @@ void WriteConfigRecord(const ConfigRecord& record, std::span<uint8_t, kConfigRec
 // A print selection outside 0 to 3 (80h to FFh count as negative) is 0.
 uint8_t GuardPrintSelection(uint8_t selection);
 
-// Sets monoDisplay, the colours, the print options and dataPath from
-// zelvora.cfg in the current directory (found whatever the case of its
-// name), or the defaults for what the file does not hold. On a monochrome
+// What zelvora.cfg gave: the record, over the defaults for what the file
+// does not hold, and how many of its bytes the file held.
+struct StoredConfig {
+  ConfigRecord record;
+  size_t bytesHeld = 0;
+};
+
+// A new record with the default colours: a monochrome display writes the
+// colour bytes back and must not store black on black.
+ConfigRecord DefaultConfigRecord();
+
+// Reads zelvora.cfg in the current directory (found whatever the case of
+// its name) over the default record. A file that cannot be opened or read
+// gives its error code.
+os::Result<StoredConfig> ReadConfigFile();
+
+// Sets monoDisplay, the colours, the print options and dataPath from what
+// the file gave, and keeps the record in configRecord. On a monochrome
 // display the colours are the monochrome ones and the file's colour bytes
 // are only kept, to be written back unchanged.
-void LoadConfiguration();
+void ApplyConfiguration(const StoredConfig& stored);
 
-// Both show their message while they write the file through a temporary
-// file and a rename, so a failed write leaves the old file whole; a failure
-// is reported ("Disk file error", then a key) and leaves configRecord as it
-// was. They give the file error code, 0 on success.
-//
+// Reads the file and applies it; without a readable file the defaults are
+// applied and the read's error code comes back. Nothing is shown.
+os::Status LoadConfiguration();
+
+// Writes the record whole through a temporary file and a rename, so a
+// failed write leaves the old file as it was. Nothing is shown.
+os::Status WriteConfigFile(const ConfigRecord& record);
+
 // The colours go into the record; its other bytes stay as last loaded or
 // saved.
-os::Status SaveColors();
+ConfigRecord WithCurrentColors(ConfigRecord record);
 // Marks the options saved and stores the print options, the data path and
 // (on a colour display) the colours.
-os::Status SaveOptions();
+ConfigRecord WithCurrentOptions(ConfigRecord record);
+
+// The record with the current colours, or options, written to the file;
+// configRecord takes it only once it is written. Nothing is shown.
+os::Status StoreColors();
+os::Status StoreOptions();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "core/key_codes.h"
 #include "core/os.h"
 #include "screen/user_settings.h"
 #include "screen/line_input.h"
@@ -18,8 +19,6 @@ constexpr int kLeft = 35, kTop = 7, kRight = 75, kBottom = 10;
 // The input line: one row of 37 columns inside the box.
 constexpr int kInputLeft = 38, kInputRow = 9, kInputRight = 74;
 constexpr int kInputWidth = kInputRight - kInputLeft + 1;
-
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
 
 constexpr std::string_view kInvalidPathText = "Invalid path or file name";
 
@@ -57,7 +56,7 @@ void ShowPath() {
 std::string ReadPath() {
   for (;;) {
     const uint8_t ch = console::ReadKeyByte();
-    if (ch == kEnter || ch == kEsc) return settings.dataPath;
+    if (ch == key::kEnter || ch == key::kEsc) return settings.dataPath;
     if (ch == 0) {
       if (console::ReadKeyByte() == scan::kDelete) {
         settings.dataPath.clear();
@@ -65,7 +64,7 @@ std::string ReadPath() {
       }
       continue;
     }
-    if (ch == kBackspace || !IsTypeable(ch)) continue;
+    if (ch == key::kBackspace || !IsTypeable(ch)) continue;
     currentAttr = settings.colors.menus;
     console::SetTextAttr(settings.colors.menus);
     console::ClearWindow();

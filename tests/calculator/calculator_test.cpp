@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_codes.h"
 #include "core/memory.h"
 #include "screen/user_settings.h"
 #include "screen/screen.h"
@@ -79,7 +80,7 @@ class CalculatorTest : public HeadlessScreenTest {
         row3 = Text(3, 55, 80);
       }
       captured = true;
-      return CharKey(27);
+      return CharKey(key::kEsc);
     });
     EXPECT_TRUE(OpenCalculator());
     keys().OnScriptEnd(nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/key_codes.h"
 #include "reports/report_fixture.h"
 #include "screen/screen.h"
 #include "support/file_size_limit.h"
@@ -19,7 +20,8 @@ using console::ExtKey;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-constexpr uint8_t kEnter = 13, kEsc = 27;
+using key::kEnter;
+using key::kEsc;
 const std::string kTitle = "JUNE.DAT        6-08-26";
 
 Strings FilesIn(const std::string& directory) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_codes.h"
 #include "core/daynumber.h"
 #include "core/format.h"
 #include "core/os.h"
@@ -18,6 +19,7 @@
 #include "log/totals.h"
 #include "reports/printing.h"
 #include "reports/report.h"
+#include "reports/report_channel.h"
 #include "screen/message_box.h"
 #include "settings/config.h"
 #include "support/headless_screen.h"
@@ -39,7 +41,7 @@ class ReportTest : public HeadlessScreenTest {
       ADD_FAILURE() << "the program waited for a key the test did not give";
       // A loop that only a key the test never gives would end.
       if (++unexpectedWaits_ > 50) std::abort();
-      return console::CharKey(27);
+      return console::CharKey(key::kEsc);
     });
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_codes.h"
 #include "reports/report_fixture.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST_F(ReportTest, AllReportRunsTheThreeSectionsApart) {
 TEST_F(ReportTest, NoMealsIsSaidAndTheTotalIsZero) {
   AddMeal("Yesterday's toast", 1, 80, 1, 150, 0, 1);  // another date
   RecordMessages();
-  keys().Script(console::CharKey(13));
+  keys().Script(console::CharKey(key::kEnter));
   EXPECT_EQ(Lines(ReportFile(0)),
             (Strings{kTitle, "", "", "Total:                           0     0.0     0.0 %       0         0 ", ""}));
   EXPECT_EQ(Messages(), Strings{"No meals"});
@@ -150,7 +151,7 @@ TEST_F(ReportTest, TitleNamesTheDataFileWithoutItsDirectory) {
   };
   for (const auto& c : cases) {
     dietLog.fileName = c.dataFile;
-    keys().Script(console::CharKey(13));  // "No meals"
+    keys().Script(console::CharKey(key::kEnter));  // "No meals"
     EXPECT_EQ(Lines(ReportFile(0))[0], c.title);
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_codes.h"
 #include "core/headless_backend.h"
 #include "screen/user_settings.h"
 #include "screen/message_box.h"
@@ -23,8 +24,8 @@ using console::CharKey;
 using console::ExtKey;
 using console::KeyEvent;
 
-const KeyEvent kEnter = CharKey(13);
-const KeyEvent kEsc = CharKey(27);
+const KeyEvent kEnter = CharKey(key::kEnter);
+const KeyEvent kEsc = CharKey(key::kEsc);
 const KeyEvent kLeft = ExtKey(scan::kLeft);
 const KeyEvent kRight = ExtKey(scan::kRight);
 const KeyEvent kUp = ExtKey(scan::kUp);

@@ -1,5 +1,7 @@
 #include "settings/config.h"
 
+#include "settings/config_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -83,7 +85,7 @@ class ConfigTest : public HeadlessScreenTest {
 };
 
 TEST_F(ConfigTest, WithoutAFileAColourDisplayGetsTheDefaults) {
-  LoadConfiguration();
+  EXPECT_FALSE(LoadConfiguration().ok());  // no file: the defaults
   EXPECT_FALSE(settings.monoDisplay);
   EXPECT_EQ(Colors(), kDefaultColors);
   EXPECT_EQ(settings.printDestination, 1);
@@ -102,7 +104,7 @@ TEST_F(ConfigTest, WithoutAFileAColourDisplayGetsTheDefaults) {
 
 TEST_F(ConfigTest, ReadsEveryFieldAtItsOffsetWhateverTheCaseOfTheName) {
   dir_.Write("ZELVORA.CFG", kFullFile);
-  LoadConfiguration();
+  EXPECT_TRUE(LoadConfiguration().ok());
   EXPECT_EQ(Colors(), kFileColors);
   EXPECT_EQ(settings.colors.background, 0x1E);
   EXPECT_EQ(settings.colors.messages, 0x4C);
@@ -116,7 +118,7 @@ TEST_F(ConfigTest, ReadsEveryFieldAtItsOffsetWhateverTheCaseOfTheName) {
 
 TEST_F(ConfigTest, SavingColorsKeepsTheOtherBytesAsLoaded) {
   dir_.Write("ZELVORA.CFG", kFullFile);
-  LoadConfiguration();
+  EXPECT_TRUE(LoadConfiguration().ok());
   settings.colors.menus = 0x71;
   settings.dataPath = "/elsewhere/";  // changed, not saved as an option
   settings.printSelection = 3;
@@ -128,7 +130,7 @@ TEST_F(ConfigTest, SavingColorsKeepsTheOtherBytesAsLoaded) {
 }
 
 TEST_F(ConfigTest, SavedOptionsReadBackUnchanged) {
-  LoadConfiguration();
+  EXPECT_FALSE(LoadConfiguration().ok());  // no file: the defaults
   settings.colors.background = 0x1F;
   settings.colors.editor = 0x5E;
   settings.printDestination = 0;
@@ -150,7 +152,7 @@ TEST_F(ConfigTest, SavedOptionsReadBackUnchanged) {
   EXPECT_EQ(dir_.Read("zelvora.cfg"), written);
 
   Scramble();
-  LoadConfiguration();
+  EXPECT_TRUE(LoadConfiguration().ok());
   EXPECT_EQ(settings.colors.background, 0x1F);
   EXPECT_EQ(settings.colors.editor, 0x5E);
   EXPECT_EQ(settings.colors.titles, 0x4F);
@@ -171,7 +173,7 @@ TEST_F(ConfigTest, APrintSelectionOutside0To3LoadsAs0) {
     std::string file = kFullFile;
     file[13] = static_cast<char>(c.stored);
     dir_.Write("zelvora.cfg", file);
-    LoadConfiguration();
+    EXPECT_TRUE(LoadConfiguration().ok());
     EXPECT_EQ(settings.printSelection, c.loaded) << c.stored;
   }
   EXPECT_EQ(GuardPrintSelection(2), 2);
@@ -184,7 +186,7 @@ TEST_F(ConfigTest, AShortFileLoadsWhatItHoldsAndDefaultsTheRest) {
     SCOPED_TRACE(size);
     dir_.Write("zelvora.cfg", kFullFile.substr(0, size));
     Scramble();
-    LoadConfiguration();
+    EXPECT_TRUE(LoadConfiguration().ok());
     std::array<uint8_t, 10> expected = kDefaultColors;
     for (size_t i = 0; i < 10 && i + 1 < size; ++i) expected[i] = kFileColors[i];
     EXPECT_EQ(Colors(), expected);
@@ -201,7 +203,7 @@ TEST_F(ConfigTest, APathLengthAbove79ReadsAs79) {
   for (int i = 0; i < 79; ++i) path.push_back(static_cast<char>('a' + i % 26));
   file += path + "trailing bytes beyond the record";
   dir_.Write("zelvora.cfg", file);
-  LoadConfiguration();
+  EXPECT_TRUE(LoadConfiguration().ok());
   EXPECT_EQ(settings.dataPath, path);
   EXPECT_EQ(Colors(), kFileColors);  // the rest of the record is unharmed
   EXPECT_EQ(SaveOptions(), 0);
@@ -213,7 +215,7 @@ TEST_F(ConfigTest, APathLengthAbove79ReadsAs79) {
 
 TEST_F(ConfigTest, APathTooLongForTheRecordIsNotStoredCut) {
   dir_.Write("zelvora.cfg", kFullFile);
-  LoadConfiguration();
+  EXPECT_TRUE(LoadConfiguration().ok());
   settings.dataPath = "/" + std::string(79, 'x');
   EXPECT_EQ(SaveOptions(), 0);
   EXPECT_EQ(dir_.Read("zelvora.cfg").substr(14, 14), ByteString({13}) + "/home/u/diet/");
@@ -222,7 +224,7 @@ TEST_F(ConfigTest, APathTooLongForTheRecordIsNotStoredCut) {
 TEST_F(ConfigTest, MonochromeReadsTheOptionsAndWritesTheFileColoursBack) {
   UseMonochromeDisplay();
   dir_.Write("zelvora.cfg", kFullFile);
-  LoadConfiguration();
+  EXPECT_TRUE(LoadConfiguration().ok());
   EXPECT_TRUE(settings.monoDisplay);
   EXPECT_EQ(Colors(), kMonoColors);
   EXPECT_EQ(settings.printDestination, 0);
@@ -240,7 +242,7 @@ TEST_F(ConfigTest, MonochromeReadsTheOptionsAndWritesTheFileColoursBack) {
 
 TEST_F(ConfigTest, MonochromeWithoutAFileSavesTheDefaultColours) {
   UseMonochromeDisplay();
-  LoadConfiguration();
+  EXPECT_FALSE(LoadConfiguration().ok());  // no file: the defaults
   EXPECT_EQ(Colors(), kMonoColors);
   EXPECT_EQ(settings.printDestination, 0);
   EXPECT_EQ(settings.printSelection, 0);
@@ -252,8 +254,8 @@ TEST_F(ConfigTest, MonochromeWithoutAFileSavesTheDefaultColours) {
 
 TEST_F(ConfigTest, AFailedWriteIsReportedAndNothingCountsAsSaved) {
   std::filesystem::create_directory(dir_.File("zelvora.cfg"));  // cannot be replaced by a file
-  LoadConfiguration();
-  EXPECT_EQ(Colors(), kDefaultColors);  // a directory is not a configuration
+  EXPECT_FALSE(LoadConfiguration().ok());  // a directory is not a configuration
+  EXPECT_EQ(Colors(), kDefaultColors);
 
   FillPattern();
   const ScreenImage before = Screen();
@@ -272,6 +274,39 @@ TEST_F(ConfigTest, AFailedWriteIsReportedAndNothingCountsAsSaved) {
   EXPECT_EQ(configRecord.printSelection, 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File("zelvora.cfg")));
   EXPECT_EQ(Files(), std::vector<std::string>{"zelvora.cfg"});
+}
+
+// The model gives its failures back and leaves the screen to the command.
+TEST_F(ConfigTest, LoadingAndStoringGiveTheFailureAndShowNothing) {
+  std::filesystem::create_directory(dir_.File("zelvora.cfg"));
+  FillPattern();
+  const ScreenImage before = Screen();
+  int waits = 0;
+  keys().OnBlock([&] { ++waits; });
+
+  EXPECT_FALSE(ReadConfigFile().ok());
+  EXPECT_FALSE(LoadConfiguration().ok());
+  EXPECT_EQ(Colors(), kDefaultColors);
+  settings.printSelection = 2;
+  EXPECT_FALSE(StoreOptions().ok());
+  EXPECT_FALSE(StoreColors().ok());
+  EXPECT_FALSE(WriteConfigFile(configRecord).ok());
+
+  EXPECT_EQ(waits, 0);
+  EXPECT_FALSE(messageBox.IsOpen());
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(keys().PausedMs(), 0);
+  EXPECT_EQ(configRecord, DefaultConfigRecord());  // nothing counts as saved
+}
+
+TEST_F(ConfigTest, ReadingAFileGivesTheRecordAndTheBytesItHeld) {
+  dir_.Write("zelvora.cfg", kFullFile.substr(0, 13));
+  const os::Result<StoredConfig> stored = ReadConfigFile();
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored->bytesHeld, 13u);
+  EXPECT_EQ(stored->record.printDestination, 0);
+  EXPECT_EQ(stored->record.printSelection, DefaultConfigRecord().printSelection);  // beyond the file
+  EXPECT_EQ(stored->record.background, 0x1E);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_codes.h"
 #include "core/format.h"
 #include "core/headless_backend.h"
 #include "screen/user_settings.h"
@@ -23,8 +24,8 @@ using console::CharKey;
 using console::ExtKey;
 using console::KeyEvent;
 
-const KeyEvent kEnter = CharKey(13);
-const KeyEvent kEsc = CharKey(27);
+const KeyEvent kEnter = CharKey(key::kEnter);
+const KeyEvent kEsc = CharKey(key::kEsc);
 const KeyEvent kDelete = ExtKey(scan::kDelete);
 
 // The headless console, also noting what the message box said during
@@ -130,7 +131,7 @@ TEST_F(FileOptionsTest, DataPathResults) {
       {"Delete, then Enter", "logs/", {kDelete, kEnter}, "", {}, {}},
       {"other keys change nothing",
        "logs/",
-       {CharKey('%'), CharKey('#'), CharKey(8), ExtKey(scan::kF1), ExtKey(scan::kLeft), ExtKey(scan::kInsert), kEnter},
+       {CharKey('%'), CharKey('#'), CharKey(key::kBackspace), ExtKey(scan::kF1), ExtKey(scan::kLeft), ExtKey(scan::kInsert), kEnter},
        "logs/",
        {},
        {}},
