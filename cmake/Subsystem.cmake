@@ -30,3 +30,15 @@ function(zelvora_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelvora_test_support GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
+
+# zelvora_dist_program(TARGET FILE_NAME): the built program copied into the
+# distribution directory under FILE_NAME by the target TARGET_dist.
+function(zelvora_dist_program target file_name)
+  add_custom_command(
+    OUTPUT ${ZELVORA_DIST_DIR}/${file_name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELVORA_DIST_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${ZELVORA_DIST_DIR}/${file_name}
+    DEPENDS ${target}
+    VERBATIM)
+  add_custom_target(${target}_dist ALL DEPENDS ${ZELVORA_DIST_DIR}/${file_name})
+endfunction()
