@@ -1,4 +1,5 @@
 #include "log/data_file.h"
+#include "log/data_file_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -214,9 +215,7 @@ class DataFileTest : public HeadlessScreenTest {
     return names;
   }
   static SaveResult Save(bool saveAs = false) {
-    bool messageOpen = false;
-    SaveResult result = SaveDataFile(saveAs, messageOpen);
-    EXPECT_FALSE(messageOpen);
+    SaveResult result = SaveDataFile(saveAs);
     EXPECT_FALSE(messageBox.IsOpen());
     return result;
   }
@@ -619,12 +618,12 @@ TEST_F(DataFileTest, QuitQuestionSavesOnAnyKeyButN) {
 TEST_F(DataFileTest, CheckDataFileTellsTheThreeCases) {
   dir.Write("here.dat", "");
   fs::create_directory(dir.File("sub"));
-  EXPECT_EQ(CheckDataFile("here.dat"), 0);
-  EXPECT_EQ(CheckDataFile("HERE.DAT"), 0);
-  EXPECT_EQ(CheckDataFile(dir.File("here.dat")), 0);
-  EXPECT_EQ(CheckDataFile("sub/none.dat"), 1);
-  EXPECT_EQ(CheckDataFile("sub"), 1);  // a directory is not a data file
-  EXPECT_EQ(CheckDataFile("missing/x.dat"), 10);
+  EXPECT_EQ(CheckDataFile("here.dat"), DataFileCheck::kExists);
+  EXPECT_EQ(CheckDataFile("HERE.DAT"), DataFileCheck::kExists);
+  EXPECT_EQ(CheckDataFile(dir.File("here.dat")), DataFileCheck::kExists);
+  EXPECT_EQ(CheckDataFile("sub/none.dat"), DataFileCheck::kMissing);
+  EXPECT_EQ(CheckDataFile("sub"), DataFileCheck::kMissing);  // a directory is not a data file
+  EXPECT_EQ(CheckDataFile("missing/x.dat"), DataFileCheck::kDirectoryUnreachable);
   EXPECT_EQ(os::CurrentDirectory(), dir.Path());
 }
 
