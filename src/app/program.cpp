@@ -17,8 +17,9 @@
 #include "screen/line_input.h"
 #include "lists/list_view.h"
 #include "lists/meal_entry.h"
-#include "log/data_file.h"
+#include "log/data_file_commands.h"
 #include "log/log_lists.h"
+#include "log/log_messages.h"
 #include "log/totals.h"
 #include "log/working_date.h"
 #include "reports/printing.h"
@@ -81,9 +82,8 @@ void AltXQuit() {
     ShowMessage("Save this file?  Y/N");
     const uint8_t answer = CodeChar(ReadKeyCode());
     if (answer == 'Y' || answer == 'y') {
-      bool messageOpen = true;
       // A failed save keeps the log, and the program, running.
-      if (SaveDataFile(false, messageOpen) == SaveResult::kFailed) return;
+      if (SaveDataFile(false) == SaveResult::kFailed) return;
     } else {
       CloseMessage();
       // Esc takes the quit back; any other key quits without saving.
@@ -104,15 +104,9 @@ void ChangeDateCommand() {
   }
 }
 
-void SaveFileCommand() {
-  bool messageOpen = false;
-  SaveDataFile(false, messageOpen);
-}
-
-void SaveAsCommand() {
-  bool messageOpen = false;
-  SaveDataFile(true, messageOpen);
-}
+// The save shows its own outcome; nothing else follows it.
+void SaveFileCommand() { static_cast<void>(SaveDataFile(false)); }
+void SaveAsCommand() { static_cast<void>(SaveDataFile(true)); }
 
 void InsertKey() {
   if (views.mode == DAYS) EnterWeight(0);
@@ -216,7 +210,7 @@ void EnterWeight(uint8_t firstChar) {
       // typed today is not lost.
       LogRecord* day = FindDayEntry();
       if (day == nullptr) {
-        UpdateDayEntry();
+        if (!UpdateDayEntry().ok()) ShowOutOfMemory();
         day = FindDayEntry();
       }
       if (day != nullptr) {

@@ -11,7 +11,9 @@
 #include "log/diet_log.h"
 #include "lists/list_view.h"
 #include "log/log_lists.h"
+#include "log/log_messages.h"
 #include "log/totals.h"
+#include "screen/message_box.h"
 #include "screen/overlay.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -300,10 +302,16 @@ void DaysView::MakeWeek() {
   currentAttr = settings.colors.shadows;
   PaintShadow(kX1, 11, 51, kY2);
 
-  if (LogRecord* week = MakeWeekEntry(*first, *last)) {
-    AppendWeekEntry(week);
+  const WeekEntryResult made = MakeWeekEntry(*first, *last);
+  if (made.week != nullptr) {
+    AppendWeekEntry(made.week);
     // A made week is the user's work: the quit question must offer to save it.
     dietLog.modified = true;
+  } else if (made.problem == WeekEntryProblem::kTooManyDays) {
+    ShowMessage("A week holds at most 255 days");
+    WaitAndCloseMessage();
+  } else if (made.problem == WeekEntryProblem::kOutOfMemory) {
+    ShowOutOfMemory();
   }
 
   ReadKeyCode();

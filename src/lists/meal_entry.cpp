@@ -6,6 +6,7 @@
 #include "food/food_entry.h"
 #include "lists/list_view.h"
 #include "log/log_lists.h"
+#include "log/log_messages.h"
 #include "log/totals.h"
 
 namespace {
@@ -20,7 +21,10 @@ uint16_t Scaled(uint16_t amount, Real6 portions) {
 
 LogRecord* MakeMealEntry(const FoodRecord& food, Real6 portions) {
   LogRecord* entry = NewLogRecord();
-  if (entry == nullptr) return nullptr;
+  if (entry == nullptr) {
+    ShowOutOfMemory();
+    return nullptr;
+  }
   entry->kind = kMealEntry;
   MealFields& meal = entry->meal;
   meal.foodName.Assign(food.name);

@@ -1,10 +1,11 @@
 // The diet data file: the whole log as 54-byte records (a view state, the
 // meals of today back to six days before, the day list, the week list),
 // saved over its previous version, which becomes the backup (".bak"), and
-// loaded back into the lists. Also the commands that pick a data file from
-// the data path and the save question before quitting.
+// loaded back into the lists. This is the file model: it shows no message
+// and asks nothing; the commands in data_file_commands.h do that.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,52 +34,86 @@ struct LogViewHooks {
   bool (*showingMeals)() = nullptr;
 };
 void SetLogViewHooks(const LogViewHooks& hooks);
+const LogViewHooks& LogViewHooksInUse();
 
 inline constexpr size_t kMaxPathLength = 79;
 
 // "]" while untitled; an empty name counts as untitled too.
 bool IsUntitled();
 
-enum class SaveResult { kSaved, kCancelled, kFailed };
-
-// Saves the log into dataFileName, asking for a name first when saveAs is
-// set or the log is untitled. The new contents go to a temporary file;
-// only when that is complete does the previous file become the backup, so
-// a failure ("Disk file error") leaves the file and its backup as they
-// were. messageOpen: the caller has the message box open with a question,
-// whose text the save's messages replace; false again on return.
-SaveResult SaveDataFile(bool saveAs, bool& messageOpen);
-// Asks for the name to save under (and whether to overwrite a file of
-// that name); dataFileName takes it when proceed.
-void SaveDataFileAs(bool& proceed, bool& messageOpen);
-
-enum class LoadResult {
-  kCancelled,     // no name was given: nothing changed
-  kRefused,       // the name does not make a valid path: nothing changed
-  kDiskError,     // its directory cannot be entered: the lists are unchanged
-  kDone,          // loaded, or the file was not read (lists unchanged)
-  kStoppedEarly,  // the file is damaged or memory ran out: what was read
-                  // stays, and the log is untitled
+// The data path as a directory prefix: empty, or ending in "/".
+std::string DataDirectory();
+// Directory (with its "/"), name and extension (with its dot) of a path
+// whose typed backslashes were read as "/" already: a name picked from the
+// list may hold a backslash of its own.
+os::PathParts SplitAsGiven(std::string_view path);
+// A named path no longer than a path may be; a longer one is refused
+// rather than cut to some other path.
+bool IsValidDataPath(std::string_view path, std::string_view name);
+// A typed name completed: the data path when it names no directory, and
+// ".DAT" when it has no extension.
+struct CompletedName {
+  std::string path;
+  bool valid = false;  // IsValidDataPath
 };
+CompletedName CompletedDataName(std::string_view typed);
 
-// Loads the named data file; chosen: the name was picked from the list
-// (otherwise the rest of the name is asked for). The name comes back
-// completed (directory and extension).
-LoadResult LoadDataFile(std::string& name, bool chosen);
-// 0: the file exists; 1: it does not; 10: its directory cannot be entered.
-int CheckDataFile(std::string_view path);
+// ---- Saving, one step at a time -------------------------------------
+// A save is: CreateTemporaryDataFile, WriteMealRecords, UpdateDayEntry
+// (totals.h), WriteTotalRecords, SetBackupAside, PutNewFileInPlace. A step
+// that fails has undone what it could (the temporary file is discarded),
+// so the data file and its backup stay as they were.
+
+struct SaveTarget {
+  std::string path;        // the data file, completed with the data path
+  std::string backupPath;  // beside it, named as the file is on the disk
+};
+// Where fileName saves to; nothing when it is not a valid data path.
+std::optional<SaveTarget> SaveTargetFor(std::string_view fileName);
+// Closes the current data file and opens a temporary file for target.path.
+os::Status CreateTemporaryDataFile(const SaveTarget& target);
+// The view state and the seven meal lists.
+os::Status WriteMealRecords();
+// The day and week lists; the temporary file is then complete.
+os::Status WriteTotalRecords();
+// An existing backup moves to an unused name beside it, so that the data
+// file can become the backup; the name it moved to, or an empty name when
+// there was none to move (a data file named like its backup has none).
+os::Result<std::string> SetBackupAside(const SaveTarget& target);
+// The data file becomes the backup and the temporary file the data file;
+// the old backup set aside is then erased. On failure the old names are
+// put back.
+os::Status PutNewFileInPlace(const SaveTarget& target, const std::string& asideBackup);
+
+// ---- Loading ----------------------------------------------------------
+
+enum class [[nodiscard]] DataFileCheck {
+  kExists,
+  kMissing,                // its directory is there, the file is not
+  kDirectoryUnreachable,   // its directory cannot be entered
+};
+DataFileCheck CheckDataFile(std::string_view path);
+// An empty data file made at path (and closed again).
+os::Status CreateEmptyDataFile(const std::string& path);
+// Closes the current data file and opens the one at path.
+os::Status OpenDataFile(const std::string& path);
+// Whether the open data file holds a whole record (a file whose size is
+// unknown is read to find out).
+bool DataFileHoldsARecord();
+
+enum class LogReadStop {
+  kNone,         // every record was read
+  kOutOfMemory,  // no record could be had for the next one
+  kDamaged,      // a record could not be read or makes no sense
+};
+struct [[nodiscard]] LogReadOutcome {
+  LogReadStop stop = LogReadStop::kNone;
+  // A view state came after meal lines and drew the screen over them.
+  bool viewDrawnOverMeals = false;
+  bool StoppedEarly() const { return stop != LogReadStop::kNone; }
+};
 // Reads the open data file into the lists, which ClearAllLogs emptied.
-// err: the reading stopped early (the reason has been shown).
-void ReadLogRecords(bool& err);
+// What was read before a stop stays in the lists.
+LogReadOutcome ReadLogRecords();
 // Empties every log list and the three views.
 void ClearAllLogs();
-
-// Alt-L and File > Load File: offers to save unsaved meals, lets the user
-// pick a data file and loads it.
-void LoadCommand();
-// File > Directory: picks a data file of the data path and loads it,
-// offering to save unsaved meals once a file is picked.
-void DirectoryCommand();
-// The save question before the menus' quit: N saves nothing, any other key
-// saves. False when the save failed: the program must not end then.
-bool QuitQuestion();

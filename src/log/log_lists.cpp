@@ -2,7 +2,6 @@
 
 #include "core/memory.h"
 #include "log/diet_log.h"
-#include "screen/message_box.h"
 
 namespace {
 
@@ -52,18 +51,9 @@ int16_t DaysBefore(DayNumber date) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(dietLog.today) - static_cast<uint32_t>(date)));
 }
 
-LogRecord* NewLogRecord() {
-  LogRecord* record = memory::New<LogRecord>();
-  if (record == nullptr) ReportOutOfMemory();
-  return record;
-}
+LogRecord* NewLogRecord() { return memory::New<LogRecord>(); }
 
 void FreeLogRecord(LogRecord* record) { memory::Delete(record); }
-
-void ReportOutOfMemory() {
-  ShowMessage("Out of memory");
-  WaitAndCloseMessage();
-}
 
 void UnlinkLogRecord(LogRecord* record) {
   if (record == nullptr || record->next == nullptr || record->prev == nullptr) return;

@@ -21,11 +21,10 @@ extern LogRecord weekList;
 // today - date as a 16-bit signed number: the meal list of that date.
 int16_t DaysBefore(DayNumber date);
 
-// A cleared record from the allocator, or nullptr after "Out of memory"
-// has been shown and a key read.
+// A cleared record from the allocator, or nullptr when memory is short
+// (the command that wanted it tells the user: log_messages.h).
 LogRecord* NewLogRecord();
 void FreeLogRecord(LogRecord* record);
-void ReportOutOfMemory();
 
 // Takes an entry out of its list; its links are cleared.
 void UnlinkLogRecord(LogRecord* record);

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/format.h"
+#include "core/os.h"
 #include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "log/log_lists.h"
-#include "screen/message_box.h"
 #include "screen/screen.h"
 
 DayTotals dayTotals;
@@ -103,12 +103,12 @@ void ShowAveragesLine() {
   PutText(78, 25, "   ");
 }
 
-void UpdateDayEntry() {
+os::Status UpdateDayEntry() {
   LogRecord* entry = FindDayEntry();
   bool isNew = entry == nullptr;
   if (isNew) {
     entry = NewLogRecord();
-    if (entry == nullptr) return;
+    if (entry == nullptr) return os::kNotEnoughMemory;
     entry->kind = kDayEntry;
     entry->totals.weight = Real6();
   }
@@ -129,9 +129,10 @@ void UpdateDayEntry() {
   t.percent = dayTotals.percent;
   t.weekdayLabel.Assign(WeekdayLabel(WeekdayOf(dietLog.workingDate)));
   if (isNew) InsertDayEntry(entry);
+  return os::kOk;
 }
 
-LogRecord* MakeWeekEntry(const LogRecord& first, const LogRecord& last) {
+WeekEntryResult MakeWeekEntry(const LogRecord& first, const LogRecord& last) {
   int days = 0;
   int weighed = 0;
   // 32-bit sums: 20 days of 3,400 mg sodium must not wrap.
@@ -154,14 +155,10 @@ LogRecord* MakeWeekEntry(const LogRecord& first, const LogRecord& last) {
     }
     if (day == &last) break;
   }
-  if (days == 0) return nullptr;
-  if (days > kMaxWeekDays) {
-    ShowMessage("A week holds at most 255 days");
-    WaitAndCloseMessage();
-    return nullptr;
-  }
+  if (days == 0) return {nullptr, WeekEntryProblem::kNoDays};
+  if (days > kMaxWeekDays) return {nullptr, WeekEntryProblem::kTooManyDays};
   LogRecord* week = NewLogRecord();
-  if (week == nullptr) return nullptr;
+  if (week == nullptr) return {nullptr, WeekEntryProblem::kOutOfMemory};
   week->kind = kWeekEntry;
   TotalsFields& w = week->totals;
   w.date = last.totals.date;
@@ -175,5 +172,5 @@ LogRecord* MakeWeekEntry(const LogRecord& first, const LogRecord& last) {
   w.percent = FatPercent(w.fat, w.calories);
   w.dayCount = static_cast<uint8_t>(days);
   w.notAvailable = notAvailable ? 1 : 0;
-  return week;
+  return {week, WeekEntryProblem::kNone};
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/real6.h"
+#include "core/result.h"
 #include "log/log_record.h"
 
 inline constexpr uint16_t kNotAvailable = 10000;
@@ -34,10 +35,21 @@ void AddMealToTotals(const LogRecord& meal);
 void ShowTotalsLine();
 void ComputeDayAverages();
 void ShowAveragesLine();
-// Refreshes (or makes) the day entry of the working date from its meals.
-void UpdateDayEntry();
-// A week entry over the day entries first to last, or nullptr (after a
-// message) when memory is short or the run is longer than a week can hold.
-LogRecord* MakeWeekEntry(const LogRecord& first, const LogRecord& last);
+// Refreshes (or makes) the day entry of the working date from its meals;
+// kNotEnoughMemory when there was none and no record could be had.
+os::Status UpdateDayEntry();
 
 inline constexpr int kMaxWeekDays = 255;
+
+enum class WeekEntryProblem {
+  kNone,
+  kNoDays,        // no day entry between first and last
+  kTooManyDays,   // more than kMaxWeekDays
+  kOutOfMemory,
+};
+struct [[nodiscard]] WeekEntryResult {
+  LogRecord* week = nullptr;  // a new entry, not linked yet; nullptr on a problem
+  WeekEntryProblem problem = WeekEntryProblem::kNone;
+};
+// A week entry over the day entries first to last.
+WeekEntryResult MakeWeekEntry(const LogRecord& first, const LogRecord& last);

@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/format.h"
 #include "core/os.h"
+#include "core/real6.h"
 #include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "screen/line_input.h"
@@ -31,24 +32,6 @@ bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 std::string_view Part(std::string_view s, size_t first, size_t count) {
   if (first > s.size()) return {};
   return s.substr(first - 1, count);
-}
-
-// An integer text: leading blanks, an optional sign, then digits to the end.
-std::optional<int> ParseInteger(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  if (i == text.size()) return std::nullopt;
-  int value = 0;
-  for (; i < text.size(); ++i) {
-    if (!IsDigit(text[i]) || value > 100000) return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
 }
 
 // The year of the century nearest to referenceYear; 50 years either way
@@ -95,10 +78,10 @@ ParsedDate ParseDateText(std::string_view text, int referenceYear) {
   if (s.size() >= 5 && IsDateSeparator(s[4])) s = s.substr(0, 3) + "0" + s.substr(3, 6);
   if (s.size() == 4 && IsDateSeparator(s[2])) s = s.substr(0, 3) + "0" + s.substr(3, 1);
 
-  const std::optional<int> month = ParseInteger(Part(s, 1, 2));
-  const std::optional<int> day = ParseInteger(Part(s, 4, 2));
+  const std::optional<int> month = TextToInt(Part(s, 1, 2));
+  const std::optional<int> day = TextToInt(Part(s, 4, 2));
   if (s.size() < 7 || !IsDigit(s[6])) s += "-" + std::to_string(referenceYear);
-  std::optional<int> year = ParseInteger(Part(s, 7, 4));
+  std::optional<int> year = TextToInt(Part(s, 7, 4));
   if (year && *year >= 0 && *year < 100) year = YearNearest(*year, referenceYear);
 
   ParsedDate date;

@@ -198,30 +198,24 @@ TEST_F(LogListsTest, NewRecordsComeCleared) {
   FreeLogRecord(r);
 }
 
-TEST_F(LogListsTest, OutOfMemoryIsShownAndGivesNoRecord) {
+// The record is refused without a word: the command that wanted it says
+// "Out of memory" (ShowOutOfMemory, log_messages_test).
+TEST_F(LogListsTest, OutOfMemoryGivesNoRecordAndShowsNothing) {
   FillPattern();
   const ScreenImage before = Screen();
-  std::string shown;
-  keys().OnBlock([&] { shown = Text(19, 12, 24); });
-  keys().Script(console::ExtKey(80));  // a whole extended key closes the box
   {
     memory::ScopedBudget budget(sizeof(LogRecord) - 1);
     EXPECT_EQ(NewLogRecord(), nullptr);
   }
-  EXPECT_EQ(shown, "Out of memory");
-  EXPECT_EQ(keys().ScriptLeft(), 0u);
   EXPECT_FALSE(messageBox.IsOpen());
   EXPECT_EQ(Screen(), before);
-  EXPECT_FALSE(console::KeyWaiting());
 }
 
 TEST_F(LogListsTest, ABudgetForOneRecordGivesExactlyOne) {
-  keys().Script(console::CharKey(' '));
   memory::ScopedBudget budget(sizeof(LogRecord));
   LogRecord* first = NewLogRecord();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(NewLogRecord(), nullptr);
-  EXPECT_EQ(keys().ScriptLeft(), 0u);
   FreeLogRecord(first);
 }
 

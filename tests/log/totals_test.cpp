@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/format.h"
+#include "core/memory.h"
 #include "core/os.h"
 #include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "log/log_lists.h"
+#include "screen/message_box.h"
+#include "screen/screen.h"
 #include "support/headless_screen.h"
 
 namespace {
@@ -133,7 +136,9 @@ TEST_F(TotalsTest, WeekEntries) {
     ClearDayList();
     for (int i = c.days - 1; i >= 1; --i) Day(i, c.calories, 10, c.sodium, 100, i % 2 ? 80.0 : 0.0);
     Day(0, c.lastCalories, 10, c.sodium, kNotAvailable, 0.0, true);
-    LogRecord* week = MakeWeekEntry(*dayList.next, *dayList.prev);
+    const WeekEntryResult made = MakeWeekEntry(*dayList.next, *dayList.prev);
+    EXPECT_EQ(made.problem, WeekEntryProblem::kNone) << c.what;
+    LogRecord* week = made.week;
     ASSERT_NE(week, nullptr) << c.what;
     EXPECT_EQ(week->kind, kWeekEntry);
     EXPECT_EQ(week->totals.calories, c.expectedCalories) << c.what;
@@ -150,17 +155,21 @@ TEST_F(TotalsTest, WeekEntries) {
 
 TEST_F(TotalsTest, AWeekHoldsAtMost255Days) {
   for (int i = 255; i >= 0; --i) Day(i, 100, 1, 1, 1, 0);
-  keys().Script(console::CharKey(' '));
-  EXPECT_EQ(MakeWeekEntry(*dayList.next, *dayList.prev), nullptr);
-  EXPECT_EQ(keys().ScriptLeft(), 0u);  // the refusal was shown and a key read
-  LogRecord* week = MakeWeekEntry(*dayList.next->next, *dayList.prev);
+  const ScreenImage before = Screen();
+  const WeekEntryResult refused = MakeWeekEntry(*dayList.next, *dayList.prev);
+  EXPECT_EQ(refused.week, nullptr);
+  EXPECT_EQ(refused.problem, WeekEntryProblem::kTooManyDays);
+  // The command tells the user (list_browse); the model shows nothing.
+  EXPECT_FALSE(messageBox.IsOpen());
+  EXPECT_EQ(Screen(), before);
+  LogRecord* week = MakeWeekEntry(*dayList.next->next, *dayList.prev).week;
   ASSERT_NE(week, nullptr);
   EXPECT_EQ(week->totals.dayCount, 255);
   FreeLogRecord(week);
 }
 
 TEST_F(TotalsTest, UpdateDayEntryMakesOrRefreshesTheWorkingDay) {
-  UpdateDayEntry();  // no meals: a day of zeros
+  ASSERT_TRUE(UpdateDayEntry().ok());  // no meals: a day of zeros
   ASSERT_EQ(CountEntries(dayList), 1);
   LogRecord* day = dayList.next;
   EXPECT_EQ(day->totals.calories, 0);
@@ -168,12 +177,28 @@ TEST_F(TotalsTest, UpdateDayEntryMakesOrRefreshesTheWorkingDay) {
   EXPECT_EQ(day->totals.weekdayLabel.View(), "W ");
   day->totals.weight = Real6(81.5);
   Meal(1850, 62, 10, kNotAvailable);
-  UpdateDayEntry();
+  ASSERT_TRUE(UpdateDayEntry().ok());
   ASSERT_EQ(CountEntries(dayList), 1);
   EXPECT_EQ(day->totals.calories, 1850);
   EXPECT_EQ(day->totals.notAvailable, 1);
   EXPECT_EQ(day->totals.weight, Real6(81.5));
   EXPECT_EQ(day->totals.percent, FatPercent(Real6(62), 1850));
+}
+
+// Short memory is returned to the command, which says "Out of memory";
+// these show nothing and read no key.
+TEST_F(TotalsTest, ShortMemoryIsReturnedAndNothingShown) {
+  Day(1, 100, 1, 1, 1, 0);
+  const ScreenImage before = Screen();
+  const memory::ScopedBudget budget(sizeof(LogRecord) - 1);
+  EXPECT_EQ(UpdateDayEntry(), os::kNotEnoughMemory);
+  EXPECT_EQ(CountEntries(dayList), 1);  // no entry for the working date
+  const WeekEntryResult made = MakeWeekEntry(*dayList.next, *dayList.prev);
+  EXPECT_EQ(made.week, nullptr);
+  EXPECT_EQ(made.problem, WeekEntryProblem::kOutOfMemory);
+  EXPECT_FALSE(messageBox.IsOpen());
+  EXPECT_EQ(Screen(), before);
+  EXPECT_FALSE(console::KeyWaiting());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "core/format.h"
+#include "core/key_codes.h"
 #include "core/os.h"
 #include "screen/user_settings.h"
 #include "log/diet_log.h"
@@ -187,7 +188,7 @@ TEST_F(WorkingDateTest, EveryOutcomeOfTheQuestion) {
     dietLog.workingDate = DayNumberOfDate(1991, 6, 5);
     for (const char* answer : c.answers) {
       keys().ScriptText(answer);
-      keys().Script(CharKey(13));
+      keys().Script(CharKey(key::kEnter));
     }
     if (c.outOfRange) keys().Script(CharKey('x'));  // the key that closes the message
     WatchMessages();
@@ -206,7 +207,7 @@ TEST_F(WorkingDateTest, EscGivesTodayAndShowsIt) {
   StartOn(1991, 6, 8);
   ShowWorkingDate(DayNumberOfDate(1991, 6, 4));
   keys().ScriptText("6-0");
-  keys().Script(CharKey(27));
+  keys().Script(CharKey(key::kEsc));
   EXPECT_EQ(EnterWorkingDate(), dietLog.today);
   EXPECT_EQ(keys().ScriptLeft(), 0u);
   EXPECT_FALSE(messageBox.IsOpen());
@@ -230,7 +231,7 @@ TEST_F(WorkingDateTest, TheRangeStaysWithTodayAfterMidnight) {
   };
   for (const auto& c : cases) {
     keys().ScriptText(c.typed);
-    keys().Script(CharKey(13));
+    keys().Script(CharKey(key::kEnter));
     if (c.outOfRange) keys().Script(CharKey('x'));
     WatchMessages();
     EXPECT_EQ(EnterWorkingDate(), c.result) << c.typed;
@@ -254,7 +255,7 @@ TEST_F(WorkingDateTest, TwoDigitYearsOfThisCentury) {
   };
   for (const auto& c : cases) {
     keys().ScriptText(c.typed);
-    keys().Script(CharKey(13));
+    keys().Script(CharKey(key::kEnter));
     EXPECT_EQ(EnterWorkingDate(), c.result) << c.typed;
     EXPECT_EQ(Text(5, 65, 72), DayNumberToText(c.result)) << c.typed;
   }
@@ -264,9 +265,9 @@ TEST_F(WorkingDateTest, TheQuestionOnTheScreen) {
   StartOn(1991, 6, 8);
   const ScreenImage before = Screen();
   keys().ScriptText("6-02-9");
-  keys().Script(CharKey(8));
+  keys().Script(CharKey(key::kBackspace));
   keys().ScriptText("91");
-  keys().Script(CharKey(13));
+  keys().Script(CharKey(key::kEnter));
   int blocks = 0;
   keys().OnBlock([&] {
     ++blocks;
@@ -305,7 +306,7 @@ TEST_F(WorkingDateTest, TheQuestionOnTheScreen) {
 TEST_F(WorkingDateTest, OutOfRangeShowsItsMessageInTheSameBox) {
   StartOn(1991, 6, 8);
   keys().ScriptText("5-1-91");
-  keys().Script(CharKey(13));
+  keys().Script(CharKey(key::kEnter));
   keys().Script(CharKey('x'));
   bool seen = false;
   keys().OnBlock([&] {
@@ -324,7 +325,7 @@ TEST_F(WorkingDateTest, AZoomedViewKeepsTheTitleBoxUntouched) {
   SetZoomedQuery([] { return zoomed; });
   const std::string under = Text(5, 65, 72);
   keys().ScriptText("6-4");
-  keys().Script(CharKey(13));
+  keys().Script(CharKey(key::kEnter));
   EXPECT_EQ(EnterWorkingDate(), DayNumberOfDate(1991, 6, 4));
   dietLog.workingDate = DayNumberOfDate(1991, 6, 4);
   ResetWorkingDate();
@@ -352,10 +353,10 @@ TEST_F(WorkingDateTest, ShowWorkingDateWritesInTheTitleColour) {
 TEST_F(WorkingDateTest, AClockBefore1989AsksUntilADateParses) {
   ASSERT_TRUE(os::SetDate({1985, 3, 1}));
   keys().ScriptText("junk");
-  keys().Script(CharKey(13));
-  keys().Script(CharKey(27));  // an empty answer does not parse either
+  keys().Script(CharKey(key::kEnter));
+  keys().Script(CharKey(key::kEsc));  // an empty answer does not parse either
   keys().ScriptText("6-2-26");
-  keys().Script(CharKey(13));
+  keys().Script(CharKey(key::kEnter));
   int blocks = 0;
   keys().OnBlock([&] {
     ++blocks;
@@ -381,7 +382,7 @@ TEST_F(WorkingDateTest, AClockBefore1989AsksUntilADateParses) {
 TEST_F(WorkingDateTest, AnImpossibleStartupDateLeavesTheClockIn1980) {
   ASSERT_TRUE(os::SetDate({1980, 1, 1}));
   keys().ScriptText("2-30-91");
-  keys().Script(CharKey(13));
+  keys().Script(CharKey(key::kEnter));
   CheckStartupDate();
   EXPECT_EQ(keys().ScriptLeft(), 0u);
   EXPECT_EQ(os::GetDate().year, 1980);
