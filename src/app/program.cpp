@@ -81,13 +81,13 @@ void AltXQuit() {
   if (dietLog.modified) {
     ShowMessage("Save this file?  Y/N");
     const uint8_t answer = CodeChar(ReadKeyCode());
-    if (answer == 'Y' || answer == 'y') {
+    if (UpperKey(answer) == 'Y') {
       // A failed save keeps the log, and the program, running.
       if (SaveDataFile(false) == SaveResult::kFailed) return;
     } else {
       CloseMessage();
       // Esc takes the quit back; any other key quits without saving.
-      if (answer == 27) return;
+      if (answer == key::kEsc) return;
     }
   }
   quitRequested = true;
