@@ -227,6 +227,22 @@ void EnterWeight(uint8_t firstChar) {
   views.days.ShowList(&dayList);
 }
 
+namespace {
+
+// Without its keys the program cannot find a food: a load that failed ends
+// it with the reason.
+void LoadKeysOrEnd() {
+  switch (LoadKeys()) {
+    case KeyLoadResult::kLoaded: return;
+    case KeyLoadResult::kCannotOpen: FatalError("Can't open key files");
+    case KeyLoadResult::kOutOfMemory: FatalErrorWithStatus("Out of memory", 1);
+    case KeyLoadResult::kDamaged: break;
+  }
+  FatalError("Key file error. Run idxbld");
+}
+
+}  // namespace
+
 void StartUp() {
   InitScreen();
   ResetCalculator();
@@ -249,7 +265,7 @@ void StartUp() {
   os::IgnoreFailure(LoadConfiguration());
   SetZoomedQuery([] { return CurrentView().IsZoomed(); });
   CheckStartupDate();
-  LoadKeys();
+  LoadKeysOrEnd();
   RegisterCommands();
   views.meals.DrawScreen(false);
   views.meals.ShowList(&mealLists[static_cast<size_t>(DaysBefore(dietLog.workingDate))]);

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kBackspaceKey = 8, kEnter = 13, kEsc = 27;
 constexpr size_t kCommittedLength = 30;
 
 int WindowWidth() { return textWindow.right - textWindow.left + 1; }
@@ -215,7 +214,7 @@ bool EditFields(bool addMode) {
     const KeyCode key = ReadKeyCode();
     const uint8_t ch = CodeChar(key);
     if (!IsExtended(key) && IsTypeable(ch)) {
-      if (ch == kBackspaceKey) {
+      if (ch == key::kBackspace) {
         Backspace(text);
       } else if (insertMode) {
         InsertChar(text, static_cast<char>(ch));
@@ -229,8 +228,8 @@ bool EditFields(bool addMode) {
 
     TrimTrailingBlanks(text);
     if (!IsExtended(key)) {
-      if (ch == kEsc) return true;
-      if (ch == kEnter && y < kSourceRow) {
+      if (ch == key::kEsc) return true;
+      if (ch == key::kEnter && y < kSourceRow) {
         console::GotoXY(1, NextFieldRow(y));
         reload = true;
       }

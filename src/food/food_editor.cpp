@@ -8,6 +8,7 @@
 #include "core/os.h"
 #include "screen/user_settings.h"
 #include "food/edit_fields.h"
+#include "food/food_key_commands.h"
 #include "food/food_keys.h"
 #include "food/food_search.h"
 #include "food/key_files.h"
@@ -26,7 +27,6 @@ constexpr int kValueLeft = 25, kValueTop = 7, kValueRight = 59, kValueBottom = 1
 constexpr int kInnerWidth = EditorWindow::kRight - EditorWindow::kLeft - 1;
 constexpr int kHelpRow = 16;
 constexpr int kStatusRow = 25;
-constexpr uint8_t kAltF10 = 113;
 
 constexpr std::string_view kStatusLine = "        A=Add record  N=Next  P=Previous  F=Find  E=Edit  ESC=Quit";
 constexpr std::string_view kLabels[] = {"Food",   "Comments",    "Calories", "Fat",      "Percent",
@@ -94,19 +94,19 @@ void BrowseRecords(DayNumber workingDate) {
         case 'n': NextRecord(); break;
         case 'p': PreviousRecord(); break;
         case 'f': FindRecord(); break;
-        case 27: return;
+        case key::kEsc: return;
         default: break;
       }
       continue;
     }
     switch (CodeScan(key)) {
       case scan::kDelete: DeleteRecord(); break;
-      case scan::kF2: SaveKeys(); break;
+      case scan::kF2: SaveKeysShowingFailures(); break;
       case scan::kAltC: RunCalculator(); break;
       case scan::kF6:
         if (OverlayActive()) RunCalculator();
         break;
-      case kAltF10: VersionStamp(workingDate); break;
+      case scan::kAltF10: VersionStamp(workingDate); break;
       default: break;
     }
   }
@@ -303,8 +303,9 @@ bool AddRecord() {
     Report(kCannotUpdate);
     return false;
   }
-  AddRecordKeys(currentFood);
-  SaveKeys();
+  // The record is written: the keys are saved whatever came of adding them.
+  AddRecordKeysShowingFailure(currentFood);
+  SaveKeysShowingFailures();
   return true;
 }
 
@@ -314,8 +315,8 @@ bool UpdateRecord(const Keywords& oldKeywords) {
     return false;
   }
   RemoveRecordKeys(oldKeywords, currentFood.filePos);
-  AddRecordKeys(currentFood);
-  SaveKeys();
+  AddRecordKeysShowingFailure(currentFood);
+  SaveKeysShowingFailures();
   return true;
 }
 
@@ -341,7 +342,7 @@ void DeleteRecord() {
   }
   SetMessage("Deleting keys");
   RemoveRecordKeys(MakeKeywords(currentFood.name), currentFood.filePos);
-  SaveKeys();
+  SaveKeysShowingFailures();
   CloseMessage();
 }
 

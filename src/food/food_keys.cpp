@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/memory.h"
 #include "core/os.h"
-#include "screen/fatal_error.h"
-#include "screen/message_box.h"
 
 FoodKey keyList{&keyList, &keyList, {}, nullptr};
 
 namespace {
-
-constexpr std::string_view kCannotOpen = "Can't open key files";
-constexpr std::string_view kKeyFileError = "Key file error. Run idxbld";
-constexpr std::string_view kOutOfMemory = "Out of memory";
-constexpr std::string_view kNoPieceBuffer = "Insufficient RAM to make tables. Exit and run idxbld";
-constexpr std::string_view kKeyPieceError = "Error writing to Key file. Exit program and run idxbld";
-constexpr std::string_view kKeyFileSaveError = "Error saving keys. Exit program and run idxbld";
-constexpr std::string_view kIndexSaveError = "Error saving Index file. Exit program and run idxbld";
 
 // Blocks of the index file read when memory is short.
 constexpr size_t kIndexBlockBytes = kIndexPieceEntries * kIndexEntrySize;
@@ -46,11 +37,6 @@ std::span<const uint8_t, kKeyEntrySize> KeyEntryAt(std::span<const uint8_t> byte
 
 std::span<const uint8_t, kIndexEntrySize> IndexEntryAt(std::span<const uint8_t> bytes, size_t entry) {
   return bytes.subspan(entry * kIndexEntrySize).first<kIndexEntrySize>();
-}
-
-void Report(std::string_view message) {
-  ShowMessage(message);
-  WaitAndCloseMessage();
 }
 
 void LinkKeyAtEnd(FoodKey* key) {
@@ -86,28 +72,15 @@ struct KeyFilePair {
   os::RecordFile index;
 };
 
-// Why a load stopped; each ends the program with its message.
-enum LoadOutcome { kLoaded, kCannotOpenFiles, kDamagedFiles, kNoMemory };
+using enum KeyLoadResult;
 
-// Called only once every buffer is given back.
-[[noreturn]] void StopLoading(KeyFilePair& files, LoadOutcome outcome) {
-  FreeKeys();
-  os::Close(files.keys);
-  os::Close(files.index);
-  switch (outcome) {
-    case kCannotOpenFiles: FatalError(kCannotOpen);
-    case kNoMemory: FatalErrorWithStatus(kOutOfMemory, 1);
-    case kLoaded:
-    case kDamagedFiles: break;
-  }
-  FatalError(kKeyFileError);
-}
-
-// Bytes read into `buffer`; a read stops early at the end of the file.
-bool ReadBytes(os::RecordFile& file, std::span<uint8_t> buffer, size_t& got) {
-  got = 0;
-  if (buffer.empty()) return true;
-  return os::ReadBlock(file, buffer, got) == os::kOk;
+// The count of bytes read into `buffer`; a read stops early at the end of
+// the file.
+os::Result<size_t> ReadBytes(os::RecordFile& file, std::span<uint8_t> buffer) {
+  size_t got = 0;
+  if (buffer.empty()) return got;
+  if (os::Status error = os::ReadBlock(file, buffer, got); !error.ok()) return error;
+  return got;
 }
 
 // The keys of one part of the key file; a partial entry at its end is
@@ -122,19 +95,19 @@ bool AppendKeys(std::span<const uint8_t> bytes) {
   return true;
 }
 
-LoadOutcome LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
+KeyLoadResult LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
   const size_t bytes = static_cast<size_t>(fileBytes);
   // One buffer when the nodes still find room beside it, else two halves.
   const bool onePiece = memory::FreeMemory() / 2 >= bytes;
-  if (!onePiece && memory::LargestBlock() <= bytes) return kNoMemory;
+  if (!onePiece && memory::LargestBlock() <= bytes) return kOutOfMemory;
   const size_t firstPart = onePiece ? bytes : bytes / 2 / kKeyEntrySize * kKeyEntrySize;
   const size_t secondPart = bytes - firstPart;
   Buffer buffer(std::max(firstPart, secondPart));
-  if (!buffer.Ok()) return kNoMemory;
+  if (!buffer.Ok()) return kOutOfMemory;
   for (size_t part : {firstPart, secondPart}) {
-    size_t got = 0;
-    if (!ReadBytes(file, buffer.First(part), got)) return kDamagedFiles;
-    if (!AppendKeys(buffer.First(got))) return kNoMemory;
+    const os::Result<size_t> got = ReadBytes(file, buffer.First(part));
+    if (!got.ok()) return kDamaged;
+    if (!AppendKeys(buffer.First(*got))) return kOutOfMemory;
   }
   return kLoaded;
 }
@@ -145,18 +118,18 @@ class PostingLoader {
  public:
   explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount), current_(keyList.next) {}
 
-  LoadOutcome Take(std::span<const uint8_t> bytes) {
+  KeyLoadResult Take(std::span<const uint8_t> bytes) {
     for (size_t entry = 0; entry < bytes.size() / kIndexEntrySize; ++entry) {
       const IndexEntry read = DecodeIndexEntry(IndexEntryAt(bytes, entry));
-      size_t keyIndex = 0;
-      if (!tracker_.Take(read, keyIndex)) return kDamagedFiles;
-      if (keyIndex != currentIndex_) {
+      const std::optional<size_t> keyIndex = tracker_.Take(read);
+      if (!keyIndex) return kDamaged;
+      if (*keyIndex != currentIndex_) {
         current_ = current_->next;
-        currentIndex_ = keyIndex;
+        currentIndex_ = *keyIndex;
         tail_ = nullptr;
       }
       Posting* posting = memory::New<Posting>();
-      if (posting == nullptr) return kNoMemory;
+      if (posting == nullptr) return kOutOfMemory;
       posting->recordNumber = read.recordNumber;
       if (tail_ == nullptr)
         current_->postings = posting;
@@ -175,21 +148,39 @@ class PostingLoader {
   Posting* tail_ = nullptr;
 };
 
-LoadOutcome LoadPostings(os::RecordFile& file, uint64_t fileBytes, uint32_t recordCount) {
+KeyLoadResult LoadPostings(os::RecordFile& file, uint64_t fileBytes, uint32_t recordCount) {
   const size_t bytes = static_cast<size_t>(fileBytes);
   const bool onePiece = memory::FreeMemory() / 2 >= bytes;
-  if (!onePiece && memory::LargestBlock() <= kIndexBlockBytes) return kNoMemory;
+  if (!onePiece && memory::LargestBlock() <= kIndexBlockBytes) return kOutOfMemory;
   Buffer buffer(onePiece ? bytes : kIndexBlockBytes);
-  if (!buffer.Ok()) return kNoMemory;
+  if (!buffer.Ok()) return kOutOfMemory;
   PostingLoader loader(recordCount);
   for (;;) {
-    size_t got = 0;
-    if (!ReadBytes(file, buffer.Span(), got)) return kDamagedFiles;
-    const LoadOutcome taken = loader.Take(buffer.First(got));
+    const os::Result<size_t> got = ReadBytes(file, buffer.Span());
+    if (!got.ok()) return kDamaged;
+    const KeyLoadResult taken = loader.Take(buffer.First(*got));
     if (taken != kLoaded) return taken;
-    if (onePiece || got < buffer.Span().size()) break;
+    if (onePiece || *got < buffer.Span().size()) break;
   }
-  return loader.Complete() ? kLoaded : kDamagedFiles;
+  return loader.Complete() ? kLoaded : kDamaged;
+}
+
+// Both files of the pair, read into keyList; the files close when it ends.
+KeyLoadResult LoadPair(uint32_t recordCount) {
+  KeyFilePair files;
+  os::NameFile(files.keys, kKeyFileName);
+  os::NameFile(files.index, kIndexFileName);
+  if (!os::OpenExisting(files.keys, 1).ok()) return kCannotOpen;
+  uint64_t keyBytes = 0;
+  if (!os::SizeInBytes(files.keys, keyBytes).ok()) return kDamaged;
+  // An empty key file holds no keys, whatever the index would hold.
+  if (keyBytes == 0) return kLoaded;
+  if (!os::OpenExisting(files.index, 1).ok()) return kCannotOpen;
+  uint64_t indexBytes = 0;
+  if (!os::SizeInBytes(files.index, indexBytes).ok()) return kDamaged;
+  const KeyLoadResult keys = LoadKeyEntries(files.keys, keyBytes);
+  if (keys != kLoaded) return keys;
+  return LoadPostings(files.index, indexBytes, recordCount);
 }
 
 // --- Saving --------------------------------------------------------------
@@ -198,34 +189,26 @@ void EncodeKeyAt(const FoodKey& key, std::span<uint8_t> bytes, size_t entry) {
   EncodeKeyEntry(key.keyword, bytes.subspan(entry * kKeyEntrySize).first<kKeyEntrySize>());
 }
 
-bool WriteKeyFile(os::RecordFile& file, size_t keys) {
-  if (keys == 0) return true;
+KeyFileFailure WriteKeyFile(os::RecordFile& file, size_t keys) {
+  if (keys == 0) return KeyFileFailure::kNone;
   {
     Buffer whole(keys * kKeyEntrySize);
     if (whole.Ok()) {
       size_t entry = 0;
       for (FoodKey* key = keyList.next; key != &keyList; key = key->next) EncodeKeyAt(*key, whole.Span(), entry++);
-      if (os::WriteBlock(file, whole.Span()) == os::kOk) return true;
-      Report(kKeyFileSaveError);
-      return false;
+      return os::WriteBlock(file, whole.Span()).ok() ? KeyFileFailure::kNone : KeyFileFailure::kNotSaved;
     }
   }
   Buffer piece(kKeyPieceBytes);
-  if (!piece.Ok()) {
-    Report(kNoPieceBuffer);
-    return false;
-  }
+  if (!piece.Ok()) return KeyFileFailure::kNoPieceBuffer;
   FoodKey* key = keyList.next;
   while (key != &keyList) {
     size_t entries = 0;
     for (; key != &keyList && entries < kKeyPieceEntries; key = key->next) EncodeKeyAt(*key, piece.Span(), entries++);
-    if (os::WriteBlock(file, piece.First(entries * kKeyEntrySize)) != os::kOk) {
-      // Nothing after a failed piece would make the file usable.
-      Report(kKeyPieceError);
-      return false;
-    }
+    // Nothing after a failed piece would make the file usable.
+    if (!os::WriteBlock(file, piece.First(entries * kKeyEntrySize)).ok()) return KeyFileFailure::kPieceNotWritten;
   }
-  return true;
+  return KeyFileFailure::kNone;
 }
 
 // Walks the postings chain by chain in key order.
@@ -256,79 +239,57 @@ class PostingCursor {
   Posting* posting_;
 };
 
-bool WriteIndexFile(os::RecordFile& file, size_t postings) {
-  if (postings == 0) return true;
+IndexFileFailure WriteIndexFile(os::RecordFile& file, size_t postings) {
+  if (postings == 0) return IndexFileFailure::kNone;
   {
     Buffer whole(postings * kIndexEntrySize);
     if (whole.Ok()) {
       PostingCursor cursor;
       for (size_t entry = 0; !cursor.AtEnd(); ++entry) cursor.EncodeAndAdvance(whole.Span(), entry);
-      if (os::WriteBlock(file, whole.Span()) == os::kOk) return true;
-      Report(kIndexSaveError);
-      return false;
+      return os::WriteBlock(file, whole.Span()).ok() ? IndexFileFailure::kNone : IndexFileFailure::kNotSaved;
     }
   }
   Buffer piece(kIndexBlockBytes);
-  if (!piece.Ok()) {
-    Report(kOutOfMemory);
-    return false;
-  }
+  if (!piece.Ok()) return IndexFileFailure::kNoPieceBuffer;
   PostingCursor cursor;
   while (!cursor.AtEnd()) {
     size_t entries = 0;
     for (; !cursor.AtEnd() && entries < kIndexPieceEntries; ++entries) cursor.EncodeAndAdvance(piece.Span(), entries);
-    if (os::WriteBlock(file, piece.First(entries * kIndexEntrySize)) != os::kOk) {
-      Report(kIndexSaveError);
-      return false;
-    }
+    if (!os::WriteBlock(file, piece.First(entries * kIndexEntrySize)).ok()) return IndexFileFailure::kNotSaved;
   }
-  return true;
+  return IndexFileFailure::kNone;
 }
 
 // Puts both new files in place. Should the second rename fail, the first
 // new file is removed again: a missing pair is reported at the next start,
 // a mismatched one could go unnoticed.
-bool CommitPair(os::RecordFile& keys, os::RecordFile& index) {
-  if (os::Commit(index) != os::kOk) {
-    os::Discard(keys);
-    Report(kIndexSaveError);
-    return false;
-  }
-  if (os::Commit(keys) != os::kOk) {
+KeySaveResult CommitPair(os::RecordFile& keys, os::RecordFile& index) {
+  // The key file's rewrite is discarded when it ends.
+  if (!os::Commit(index).ok()) return {KeyFileFailure::kNone, IndexFileFailure::kNotSaved};
+  if (!os::Commit(keys).ok()) {
+    // The committed index is open; it is closed before it can be erased.
     os::Close(index);
+    // A failed erase leaves a lone index, which the next start reports.
     os::IgnoreFailure(os::Erase(index));
-    Report(kKeyFileSaveError);
-    return false;
+    return {KeyFileFailure::kNotSaved, IndexFileFailure::kNone};
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-void LoadKeys() {
+KeyLoadResult LoadKeys() {
   uint32_t records = 0;
-  if (CountFoodRecords(foodFile, records) != os::kOk) records = kMaxKeyedRecords;
-  LoadKeys(records);
+  if (!CountFoodRecords(foodFile, records).ok()) records = kMaxKeyedRecords;
+  return LoadKeys(records);
 }
 
-void LoadKeys(uint32_t recordCount) {
+KeyLoadResult LoadKeys(uint32_t recordCount) {
   FreeKeys();
-  KeyFilePair files;
-  os::NameFile(files.keys, kKeyFileName);
-  os::NameFile(files.index, kIndexFileName);
-  if (os::OpenExisting(files.keys, 1) != os::kOk) StopLoading(files, kCannotOpenFiles);
-  uint64_t keyBytes = 0;
-  if (os::SizeInBytes(files.keys, keyBytes) != os::kOk) StopLoading(files, kDamagedFiles);
-  if (keyBytes != 0) {
-    if (os::OpenExisting(files.index, 1) != os::kOk) StopLoading(files, kCannotOpenFiles);
-    uint64_t indexBytes = 0;
-    if (os::SizeInBytes(files.index, indexBytes) != os::kOk) StopLoading(files, kDamagedFiles);
-    LoadOutcome outcome = LoadKeyEntries(files.keys, keyBytes);
-    if (outcome == kLoaded) outcome = LoadPostings(files.index, indexBytes, recordCount);
-    if (outcome != kLoaded) StopLoading(files, outcome);
-  }
-  os::Close(files.keys);
-  os::Close(files.index);
+  const KeyLoadResult result = LoadPair(recordCount);
+  // Half a list would find some foods and not others.
+  if (result != kLoaded) FreeKeys();
+  return result;
 }
 
 FoodKey* FindKey(std::string_view keyword) {
@@ -337,7 +298,7 @@ FoodKey* FindKey(std::string_view keyword) {
   return nullptr;
 }
 
-bool AddRecordKeys(const FoodRecord& record) {
+os::Status AddRecordKeys(const FoodRecord& record) {
   const Keywords keywords = MakeKeywords(record.name);
   // Every node is had before any is linked, so a failure changes nothing.
   std::array<Posting*, 3> postings{};
@@ -356,8 +317,7 @@ bool AddRecordKeys(const FoodRecord& record) {
   if (!haveAll) {
     for (Posting* posting : postings) memory::Delete(posting);
     for (FoodKey* key : newKeys) memory::Delete(key);
-    Report(kOutOfMemory);
-    return false;
+    return os::kNotEnoughMemory;
   }
   for (size_t i = 0; i < keywords.size(); ++i) {
     if (keywords[i].empty()) continue;
@@ -370,7 +330,7 @@ bool AddRecordKeys(const FoodRecord& record) {
     }
     AppendPosting(*key, postings[i]);
   }
-  return true;
+  return os::kOk;
 }
 
 void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber) {
@@ -392,7 +352,7 @@ void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber) {
   }
 }
 
-bool SaveKeys() {
+KeySaveResult SaveKeys() {
   for (FoodKey* key = keyList.next; key != &keyList; key = key->next) ClearMarks(*key);
   const size_t keys = KeyCount();
   const size_t postings = PostingCount();
@@ -401,29 +361,15 @@ bool SaveKeys() {
   os::NameFile(keyFile, kKeyFileName);
   os::NameFile(indexFile, kIndexFileName);
 
-  bool keysWritten = os::CreateSafely(keyFile, 1) == os::kOk;
-  if (keysWritten)
-    keysWritten = WriteKeyFile(keyFile, keys);
-  else
-    Report(kKeyFileSaveError);
-  // The index is written even after a key failure, as its messages are
-  // part of telling the user what went wrong.
-  bool indexWritten = os::CreateSafely(indexFile, 1) == os::kOk;
-  if (indexWritten)
-    indexWritten = WriteIndexFile(indexFile, postings);
-  else
-    Report(kIndexSaveError);
-
-  bool saved = false;
-  if (keysWritten && indexWritten) {
-    saved = CommitPair(keyFile, indexFile);
-  } else {
-    os::Discard(keyFile);
-    os::Discard(indexFile);
-  }
-  os::Close(keyFile);
-  os::Close(indexFile);
-  return saved;
+  KeySaveResult written;
+  written.keyFile = os::CreateSafely(keyFile, 1).ok() ? WriteKeyFile(keyFile, keys) : KeyFileFailure::kNotSaved;
+  // The index is written even after a key failure, as what went wrong with
+  // it is part of what the user is told.
+  written.indexFile =
+      os::CreateSafely(indexFile, 1).ok() ? WriteIndexFile(indexFile, postings) : IndexFileFailure::kNotSaved;
+  // Uncommitted rewrites are discarded when the files end.
+  if (!written.ok()) return written;
+  return CommitPair(keyFile, indexFile);
 }
 
 void ClearMarks(FoodKey& key) {

@@ -29,30 +29,56 @@ struct FoodKey {
 // Walk it as: for (FoodKey* k = keyList.next; k != &keyList; k = k->next).
 extern FoodKey keyList;
 
-// Builds keyList from the key files in the current directory. Ends the
-// program on failure: "Can't open key files", "Key file error. Run
-// idxbld" (a read error or a damaged pair; record numbers must be below
-// `recordCount`), "Out of memory" (exit status 1). The first form checks
-// against the records of foodFile.
-void LoadKeys();
-void LoadKeys(uint32_t recordCount);
+// How a load of the key files came out. A failed load leaves keyList empty.
+enum class [[nodiscard]] KeyLoadResult : uint8_t {
+  kLoaded,
+  kCannotOpen,   // a file of the pair is missing or cannot be opened
+  kDamaged,      // a read error, or a pair that does not fit together
+  kOutOfMemory,  // no room for the buffers or the nodes
+};
+
+// Builds keyList from the key files in the current directory. Record
+// numbers must be below `recordCount`; the first form checks against the
+// records of foodFile.
+KeyLoadResult LoadKeys();
+KeyLoadResult LoadKeys(uint32_t recordCount);
 
 // The first key with that keyword, or nullptr.
 FoodKey* FindKey(std::string_view keyword);
 
-// One posting for record.filePos per keyword of record.name. False (after
-// "Out of memory" in the message box) when a node could not be had; the
-// postings added before stay.
-bool AddRecordKeys(const FoodRecord& record);
+// One posting for record.filePos per keyword of record.name. Every node is
+// had first: without memory (os::kNotEnoughMemory) the list is unchanged.
+os::Status AddRecordKeys(const FoodRecord& record);
 // For each non-empty keyword, the first posting of the record is removed;
 // a key left without postings leaves the list.
 void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber);
 
+// What went wrong with each file of a save; each failure has its own
+// message in the database editor.
+enum class KeyFileFailure : uint8_t {
+  kNone,
+  kNotSaved,          // not created, not written whole, or not put in place
+  kNoPieceBuffer,     // not even a buffer for one piece
+  kPieceNotWritten,   // a piece failed after the whole buffer was refused
+};
+enum class IndexFileFailure : uint8_t {
+  kNone,
+  kNotSaved,       // not created, not written, or not put in place
+  kNoPieceBuffer,  // not even a buffer for one piece
+};
+struct [[nodiscard]] KeySaveResult {
+  KeyFileFailure keyFile = KeyFileFailure::kNone;
+  IndexFileFailure indexFile = IndexFileFailure::kNone;
+
+  bool ok() const { return keyFile == KeyFileFailure::kNone && indexFile == IndexFileFailure::kNone; }
+  explicit operator bool() const { return ok(); }
+};
+
 // Rewrites FOOD.WRD and FOOD.IDX in the current directory from keyList.
 // Both go to temporary files that replace the old pair only when both were
-// written whole; every failure is reported in the message box and then
-// waits for a key. True when the new pair is in place.
-bool SaveKeys();
+// written whole. The index is written even after the key file failed, so
+// the result tells about both; ok() when the new pair is in place.
+KeySaveResult SaveKeys();
 
 void ClearMarks(FoodKey& key);
 

@@ -69,12 +69,14 @@ class PickList {
 int PickList::Run() {
   PaintLine(bar_, settings.colors.scrollBar);
   for (;;) {
-    KeyCode key = ReadKeyCode();
+    // A key on entry makes Enter end the loop as well as Esc.
+    KeyCode key = 1;
+    int dRow = 0, dCol = 0;
+    if (!ReadNavKey(key, dRow, dCol)) return key == CharCode(key::kEnter) ? cur_ : 0;
     int oldBar = bar_;
-    bool up = key == KeyCode{scan::kUp} || key == CharCode('8');
-    bool down = key == KeyCode{scan::kDown} || key == CharCode('2');
-    if (key == CharCode(13)) return cur_;
-    if (key == CharCode(27)) return 0;
+    // 8 and 2 move too: the keypad arrows with Num Lock on.
+    const bool up = dRow < 0 || key == CharCode('8');
+    const bool down = dRow > 0 || key == CharCode('2');
     if (up) {
       if (cur_ == 1) continue;
       if (bar_ == 0) {

@@ -45,16 +45,16 @@ void EncodeIndexEntry(const IndexEntry& entry, std::span<uint8_t, kIndexEntrySiz
   bytes[kIndexEndFlagOffset] = entry.lastOfChain ? 1 : 0;
 }
 
-bool ChainTracker::Take(const IndexEntry& entry, size_t& keyIndex) {
-  if (currentKey_ >= keyCount_ || entry.recordNumber >= recordCount_) return false;
-  keyIndex = currentKey_;
+std::optional<size_t> ChainTracker::Take(const IndexEntry& entry) {
+  if (currentKey_ >= keyCount_ || entry.recordNumber >= recordCount_) return std::nullopt;
+  const size_t keyIndex = currentKey_;
   if (entry.lastOfChain) {
     ++currentKey_;
     currentHasEntries_ = false;
   } else {
     currentHasEntries_ = true;
   }
-  return true;
+  return keyIndex;
 }
 
 bool ChainTracker::AllKeysFilled() const {
@@ -108,9 +108,9 @@ bool DecodeKeyFiles(std::span<const uint8_t> keyBytes, std::span<const uint8_t> 
   const size_t entryCount = indexBytes.size() / kIndexEntrySize;
   for (size_t i = 0; i < entryCount; ++i) {
     const IndexEntry entry = DecodeIndexEntry(indexBytes.subspan(i * kIndexEntrySize).first<kIndexEntrySize>());
-    size_t key = 0;
-    if (!tracker.Take(entry, key)) return false;
-    table[key].records.push_back(entry.recordNumber);
+    const std::optional<size_t> key = tracker.Take(entry);
+    if (!key) return false;
+    table[*key].records.push_back(entry.recordNumber);
   }
   return tracker.AllKeysFilled();
 }

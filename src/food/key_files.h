@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,8 @@ void EncodeIndexEntry(const IndexEntry& entry, std::span<uint8_t, kIndexEntrySiz
 class ChainTracker {
  public:
   ChainTracker(size_t keyCount, uint32_t recordCount) : keyCount_(keyCount), recordCount_(recordCount) {}
-  // False when the entry is damaged; else `keyIndex` is its key.
-  bool Take(const IndexEntry& entry, size_t& keyIndex);
+  // The index of the entry's key, or nothing when the entry is damaged.
+  [[nodiscard]] std::optional<size_t> Take(const IndexEntry& entry);
   // True when every key got at least one entry. The last chain may lack
   // its end flag (its flagged entry was cut off).
   bool AllKeysFilled() const;

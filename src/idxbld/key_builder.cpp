@@ -1,5 +1,6 @@
 #include "idxbld/key_builder.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/os.h"
@@ -12,7 +13,7 @@ constexpr std::string_view kRecordFileName = "FOOD.NTX";
 constexpr std::string_view kKeyFileOut = "FOOD.WRD";
 constexpr std::string_view kIndexFileOut = "FOOD.IDX";
 
-std::string Failure(std::string_view what, std::string_view name, os::Status status) {
+std::string Describe(std::string_view what, std::string_view name, os::Status status) {
   const int code = status.code();
   std::string text(what);
   text += ' ';
@@ -26,107 +27,73 @@ std::string Failure(std::string_view what, std::string_view name, os::Status sta
   }
 }
 
-bool ReadFoodRecords(std::vector<FoodRecord>& records, std::string& error) {
+// A readable reason why a step failed; nothing when it succeeded.
+using Failure = std::optional<std::string>;
+
+[[nodiscard]] Failure ReadFoodRecords(std::vector<FoodRecord>& records) {
   os::RecordFile file;
   os::NameFile(file, kRecordFileName);
-  os::Status code = os::OpenExisting(file, static_cast<uint16_t>(kFoodRecordSize));
-  if (code != os::kOk) {
-    error = Failure("cannot open", kRecordFileName, code);
-    return false;
-  }
+  if (os::Status code = os::OpenExisting(file, static_cast<uint16_t>(kFoodRecordSize)); !code.ok())
+    return Describe("cannot open", kRecordFileName, code);
   uint64_t bytes = 0;
-  code = os::SizeInBytes(file, bytes);
-  if (code != os::kOk) {
-    os::Close(file);
-    error = Failure("cannot read", kRecordFileName, code);
-    return false;
-  }
-  if (bytes % kFoodRecordSize != 0) {
-    os::Close(file);
-    error = std::string(kRecordFileName) + " ends in a partial record (" + std::to_string(bytes) +
-            " bytes is not a multiple of " + std::to_string(kFoodRecordSize) + ")";
-    return false;
-  }
-  if (bytes / kFoodRecordSize > kMaxKeyedRecords) {
-    os::Close(file);
-    error = std::string(kRecordFileName) + " holds more than " + std::to_string(kMaxKeyedRecords) + " records";
-    return false;
-  }
+  if (os::Status code = os::SizeInBytes(file, bytes); !code.ok()) return Describe("cannot read", kRecordFileName, code);
+  if (bytes % kFoodRecordSize != 0)
+    return std::string(kRecordFileName) + " ends in a partial record (" + std::to_string(bytes) +
+           " bytes is not a multiple of " + std::to_string(kFoodRecordSize) + ")";
+  if (bytes / kFoodRecordSize > kMaxKeyedRecords)
+    return std::string(kRecordFileName) + " holds more than " + std::to_string(kMaxKeyedRecords) + " records";
   std::vector<uint8_t> image(static_cast<size_t>(bytes));
   size_t done = 0;
-  code = os::ReadBlock(file, image, done);
-  os::Close(file);
-  if (code != os::kOk || done * kFoodRecordSize != image.size()) {
-    error = Failure("cannot read", kRecordFileName, code.ok() ? os::Status(os::kReadPastEnd) : code);
-    return false;
-  }
+  const os::Status code = os::ReadBlock(file, image, done);
+  if (!code.ok() || done * kFoodRecordSize != image.size())
+    return Describe("cannot read", kRecordFileName, code.ok() ? os::Status(os::kReadPastEnd) : code);
   records.resize(done);
   for (size_t n = 0; n < done; ++n)
     DecodeFoodRecord(std::span<const uint8_t, kFoodRecordSize>(image.data() + n * kFoodRecordSize, kFoodRecordSize),
                      records[n]);
-  return true;
+  return std::nullopt;
 }
 
-bool WriteTemporary(os::RecordFile& file, std::string_view name, std::span<const uint8_t> bytes, std::string& error) {
+// An uncommitted file is discarded when it ends, so a failure here leaves
+// the old file as it was.
+[[nodiscard]] Failure WriteTemporary(os::RecordFile& file, std::string_view name, std::span<const uint8_t> bytes) {
   os::NameFile(file, name);
   os::Status code = os::CreateSafely(file, 1);
-  if (code == os::kOk) code = os::WriteBlock(file, bytes);
-  if (code != os::kOk) {
-    os::Discard(file);
-    error = Failure("cannot write", name, code) + "; the old key files are unchanged";
-    return false;
-  }
-  return true;
+  if (code.ok()) code = os::WriteBlock(file, bytes);
+  if (!code.ok()) return Describe("cannot write", name, code) + "; the old key files are unchanged";
+  return std::nullopt;
 }
 
 // Both files are written whole before either replaces the old one. Should
 // the second rename fail, the first new file goes again: no pair is
 // better than a mismatched one.
-bool WritePair(std::span<const uint8_t> keyBytes, std::span<const uint8_t> indexBytes, std::string& error) {
+[[nodiscard]] Failure WritePair(std::span<const uint8_t> keyBytes, std::span<const uint8_t> indexBytes) {
   os::RecordFile keys;
   os::RecordFile index;
-  if (!WriteTemporary(keys, kKeyFileOut, keyBytes, error)) return false;
-  if (!WriteTemporary(index, kIndexFileOut, indexBytes, error)) {
-    os::Discard(keys);
-    return false;
-  }
-  os::Status code = os::Commit(index);
-  if (code != os::kOk) {
-    os::Discard(keys);
-    error = Failure("cannot write", kIndexFileOut, code) + "; the old key files are unchanged";
-    return false;
-  }
+  if (Failure failure = WriteTemporary(keys, kKeyFileOut, keyBytes)) return failure;
+  if (Failure failure = WriteTemporary(index, kIndexFileOut, indexBytes)) return failure;
+  if (os::Status code = os::Commit(index); !code.ok())
+    return Describe("cannot write", kIndexFileOut, code) + "; the old key files are unchanged";
+  // Closed now, so that it can be erased should the keys fail.
   os::Close(index);
-  code = os::Commit(keys);
-  os::Close(keys);
-  if (code != os::kOk) {
+  if (os::Status code = os::Commit(keys); !code.ok()) {
     // The new index without its keys would be a mismatched pair.
     os::IgnoreFailure(os::Erase(index));
-    error = Failure("cannot write", kKeyFileOut, code) + "; " + std::string(kIndexFileOut) + " was removed again, run idxbld again";
-    return false;
+    return Describe("cannot write", kKeyFileOut, code) + "; " + std::string(kIndexFileOut) +
+           " was removed again, run idxbld again";
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool BuildKeyFiles(KeyBuildResult& result, std::string& error) {
-  result = {};
+KeyBuildResult BuildKeyFiles() {
   std::vector<FoodRecord> records;
-  if (!ReadFoodRecords(records, error)) {
-    error += "; nothing was written";
-    return false;
-  }
+  if (Failure failure = ReadFoodRecords(records)) return {{}, *failure + "; nothing was written"};
   KeyTable table;
-  if (!BuildKeyTable(records, table)) {
-    error = "too many records; nothing was written";
-    return false;
-  }
-  if (!WritePair(EncodeKeyFile(table), EncodeIndexFile(table), error)) return false;
-  result.records = static_cast<uint32_t>(records.size());
-  result.keys = table.size();
-  result.postings = CountPostings(table);
-  return true;
+  if (!BuildKeyTable(records, table)) return {{}, "too many records; nothing was written"};
+  if (Failure failure = WritePair(EncodeKeyFile(table), EncodeIndexFile(table))) return {{}, *failure};
+  return {{static_cast<uint32_t>(records.size()), table.size(), CountPostings(table)}, {}};
 }
 
 int RunIdxbld(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
@@ -138,15 +105,15 @@ int RunIdxbld(std::span<const std::string_view> arguments, std::ostream& out, st
            "Builds FOOD.WRD and FOOD.IDX for the FOOD.NTX of the current directory.\n";
     return 2;
   }
-  KeyBuildResult result;
-  std::string error;
-  if (!BuildKeyFiles(result, error)) {
-    err << "idxbld: " << error << "\n";
+  const KeyBuildResult built = BuildKeyFiles();
+  if (!built.ok()) {
+    err << "idxbld: " << built.failure << "\n";
     return 1;
   }
   if (!quiet) {
-    out << "idxbld: " << result.records << " records read from " << kRecordFileName << "\n"
-        << "idxbld: " << result.keys << " keys written to " << kKeyFileOut << ", " << result.postings
+    const KeyBuildCounts& counts = built.counts;
+    out << "idxbld: " << counts.records << " records read from " << kRecordFileName << "\n"
+        << "idxbld: " << counts.keys << " keys written to " << kKeyFileOut << ", " << counts.postings
         << " postings to " << kIndexFileOut << "\n";
   }
   return 0;

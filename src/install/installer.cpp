@@ -4,9 +4,11 @@
 #include <span>
 
 #include "core/console.h"
+#include "core/key_codes.h"
 #include "core/os_permissions.h"
 #include "screen/line_input.h"
 #include "screen/screen.h"
+#include "screen/window.h"
 
 std::string distributionDirectory;
 std::vector<FoodRecord> keptRecords;
@@ -15,7 +17,6 @@ KeyBuilderRunner runKeyBuilder = RunKeyBuilderProgram;
 
 namespace {
 
-constexpr uint8_t kEnter = 13, kEsc = 27;
 constexpr uint8_t kPlainAttr = 0x07;  // light grey on black
 constexpr uint8_t kBarAttr = 0x70;    // black on light grey
 
@@ -34,14 +35,8 @@ void UsePlainColours() {
   currentAttr = kPlainAttr;
 }
 
-// One key; an extended key's scan code is read with it and the key gives 0.
-uint8_t ReadKey() {
-  const uint8_t ch = console::ReadKeyByte();
-  if (ch == 0) console::ReadKeyByte();
-  return ch;
-}
-
-uint8_t UpperCase(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 'a' + 'A') : ch; }
+// One whole key as its character; an extended key gives 0.
+uint8_t ReadKey() { return CodeChar(ReadKeyCode()); }
 
 // A failure the user has to see: the message, a key, and the bar cleared.
 void ReportFailure(std::string_view text) {
@@ -107,12 +102,12 @@ std::string AskDestination() {
   console::GotoXY(1, 1);
   console::WriteText("Are you installing on a hard drive?  Y/N  ");
   for (;;) {
-    switch (UpperCase(ReadKey())) {
+    switch (UpperKey(ReadKey())) {
       case 'Y':
         return AskHardDiskPath();
       case 'N':
         return AskDriveB();
-      case kEsc:
+      case key::kEsc:
         return {};
       default:
         break;
@@ -139,7 +134,7 @@ std::string AskHardDiskPath() {
   SetTextWindow(kAreaLeft, kAreaBottom, kAreaRight, kAreaBottom);
   const LineInputResult input = LineInput("");
   UseWorkArea();
-  if (input.lastKey == kEsc) return {};
+  if (input.lastKey == key::kEsc) return {};
   return os::NormalizeSeparators(input.text.substr(0, kMaxDestinationLength));
 }
 
@@ -162,70 +157,61 @@ bool PrepareDirectory(std::string& path) {
   console::WriteLineEnd();
   console::WriteText("Press Escape to exit INSTALL, Enter to try again");
   for (;;) {
-    const uint8_t key = ReadKey();
-    if (key == kEsc) {
+    const uint8_t pressed = ReadKey();
+    if (pressed == key::kEsc) {
       path.clear();
       return true;
     }
-    if (key == kEnter) return false;
+    if (pressed == key::kEnter) return false;
   }
 }
 
-bool CopyDeliveredFile(std::string_view name, const std::string& directory, os::RecordFile* held) {
+CopyOutcome CopyFileInto(std::string_view name, const std::string& directory, os::RecordFile* held) {
   os::RecordFile source;
   os::NameFile(source, distributionDirectory + "/" + std::string(name));
   uint64_t size = 0;
-  if (os::OpenExisting(source, 1) != os::kOk || os::SizeInBytes(source, size) != os::kOk) {
-    os::Close(source);
-    ReportReadFailure(name);
-    return false;
-  }
-  if (size > os::FreeDiskSpace(".")) {
-    os::Close(source);
-    ShowInstallMessage("Insufficient disk space. Press any key");
-    ReadKey();
-    ShowInstallMessage("");
-    return false;
-  }
+  if (os::Status error = os::OpenExisting(source, 1); !error.ok()) return {CopyStep::kReading, error};
+  if (os::Status error = os::SizeInBytes(source, size); !error.ok()) return {CopyStep::kReading, error};
+  if (size > os::FreeDiskSpace(".")) return {CopyStep::kMakingRoom, os::kDiskFull};
 
+  // A new file of our own is discarded, should it not be committed, when
+  // it ends; a held one is the caller's to discard.
   os::RecordFile local;
   os::RecordFile& target = held != nullptr ? *held : local;
   os::NameFile(target, directory + std::string(name));
   const auto recordSize = static_cast<uint16_t>(held != nullptr ? kFoodRecordSize : 1);
-  if (os::Status error = os::CreateSafely(target, recordSize); error != os::kOk) {
-    os::Close(source);
-    ReportWriteFailure(name, error);
-    return false;
-  }
+  if (os::Status error = os::CreateSafely(target, recordSize); !error.ok()) return {CopyStep::kWriting, error};
 
   // Any failure leaves the file that was there before; the new one is
   // dropped.
-  auto fail = [&](os::Status error, bool reading) {
-    os::Close(source);
+  auto fail = [&](CopyStep step, os::Status error) {
     os::Discard(target);
-    if (reading) {
-      ReportReadFailure(name);
-    } else {
-      ReportWriteFailure(name, error);
-    }
-    return false;
+    return CopyOutcome{step, error};
   };
   static std::array<uint8_t, kCopyBlockBytes> block;
   for (;;) {
     size_t done = 0;
-    if (os::Status error = os::ReadBlock(source, block, done); error != os::kOk) return fail(error, true);
+    if (os::Status error = os::ReadBlock(source, block, done); !error.ok()) return fail(CopyStep::kReading, error);
     if (done == 0) break;
-    if (os::Status error = os::WriteBlock(target, std::span<const uint8_t>(block.data(), done)); error != os::kOk) {
-      return fail(error, false);
-    }
+    if (os::Status error = os::WriteBlock(target, std::span<const uint8_t>(block.data(), done)); !error.ok())
+      return fail(CopyStep::kWriting, error);
   }
-  if (os::Status error = os::KeepExecutePermission(source, target); error != os::kOk) return fail(error, false);
+  if (os::Status error = os::KeepExecutePermission(source, target); !error.ok())
+    return fail(CopyStep::kWriting, error);
   if (held == nullptr) {
-    if (os::Status error = os::Commit(target); error != os::kOk) return fail(error, false);
-    os::Close(target);
+    if (os::Status error = os::Commit(target); !error.ok()) return fail(CopyStep::kWriting, error);
   }
-  os::Close(source);
+  return {CopyStep::kDone, os::kOk};
+}
 
+bool CopyDeliveredFile(std::string_view name, const std::string& directory, os::RecordFile* held) {
+  const CopyOutcome copied = CopyFileInto(name, directory, held);
+  switch (copied.step) {
+    case CopyStep::kDone: break;
+    case CopyStep::kReading: ReportReadFailure(name); return false;
+    case CopyStep::kMakingRoom: ReportFailure("Insufficient disk space. Press any key"); return false;
+    case CopyStep::kWriting: ReportWriteFailure(name, copied.status); return false;
+  }
   console::WriteText(name);
   console::GotoXY(kCopiedColumn, console::WhereY());
   console::WriteText("  copied");
@@ -233,67 +219,78 @@ bool CopyDeliveredFile(std::string_view name, const std::string& directory, os::
   return true;
 }
 
-bool CollectUserRecords() {
-  ShowInstallMessage("Searching database...");
-  keptRecords.clear();
+os::Result<std::vector<FoodRecord>> ReadUserRecords(std::string_view path) {
   os::RecordFile old;
-  if (OpenFoodFile(old, kInstalledFoodFile) != os::kOk) {
-    CloseFoodFile(old);
-    ReportReadFailure(kInstalledFoodFile);
-    return false;
-  }
+  if (os::Status error = OpenFoodFile(old, path); !error.ok()) return error;
+  std::vector<FoodRecord> kept;
   FoodRecord record;
   for (;;) {
     const os::Status error = ReadNextFoodRecord(old, record);
     if (error == os::kReadPastEnd) break;
-    if (error != os::kOk) {
-      // Going on would install a food file without the records not read.
-      CloseFoodFile(old);
-      keptRecords.clear();
-      ReportReadFailure(kInstalledFoodFile);
-      return false;
-    }
-    if (record.origin == User) keptRecords.push_back(record);
+    // Going on would install a food file without the records not read.
+    if (!error.ok()) return error;
+    if (record.origin == User) kept.push_back(record);
   }
+  return kept;
+}
+
+bool CollectUserRecords() {
+  ShowInstallMessage("Searching database...");
+  keptRecords.clear();
+  os::Result<std::vector<FoodRecord>> kept = ReadUserRecords(kInstalledFoodFile);
+  if (!kept.ok()) {
+    ReportReadFailure(kInstalledFoodFile);
+    return false;
+  }
+  keptRecords = std::move(*kept);
   if (!keptRecords.empty()) {
     ShowInstallMessage(std::to_string(keptRecords.size()) + " user-created records saved");
   } else {
     ShowInstallMessage("No user-created records were found");
   }
   console::Wait(1200);
-  CloseFoodFile(old);
   return true;
+}
+
+os::Status WriteUserRecords(os::RecordFile& newFoods, uint32_t firstNumber, std::vector<FoodRecord>& records,
+                            const std::function<void(const FoodRecord&)>& beforeEach) {
+  uint32_t n = firstNumber;
+  for (FoodRecord& record : records) {
+    if (beforeEach) beforeEach(record);
+    record.filePos = static_cast<uint16_t>(n);
+    // WriteFoodRecord refuses numbers past 16 bits, so the cast above never
+    // leaves a wrong number in the file.
+    if (os::Status error = WriteFoodRecord(newFoods, n, record); !error.ok()) {
+      os::Discard(newFoods);
+      return error;
+    }
+    ++n;
+  }
+  return os::Commit(newFoods);
 }
 
 bool AppendUserRecords(os::RecordFile& newFoods) {
   console::ClearWindow();
   uint32_t n = 0;
-  if (os::Status error = CountFoodRecords(newFoods, n); error != os::kOk) {
+  if (os::Status error = CountFoodRecords(newFoods, n); !error.ok()) {
     os::Discard(newFoods);
     ReportWriteFailure(kInstalledFoodFile, error);
     return false;
   }
   ShowInstallMessage("Saving user-created food records...");
   int row = kAreaTop;
-  for (FoodRecord& record : keptRecords) {
+  // Each record is shown as it is written.
+  const os::Status written = WriteUserRecords(newFoods, n, keptRecords, [&row](const FoodRecord& record) {
     PutText(kAreaLeft, row, "Adding:    " + record.name);
     console::Wait(250);
     console::WriteLineEnd();
     if (row < kAreaBottom) ++row;
-    record.filePos = static_cast<uint16_t>(n);
-    // WriteFoodRecord refuses numbers past 16 bits, so the cast above never
-    // leaves a wrong number in the file.
-    if (os::Status error = WriteFoodRecord(newFoods, n, record); error != os::kOk) {
-      os::Discard(newFoods);
-      ReportWriteFailure(kInstalledFoodFile, error);
-      return false;
-    }
-    ++n;
-  }
-  if (os::Status error = os::Commit(newFoods); error != os::kOk) {
-    ReportWriteFailure(kInstalledFoodFile, error);
+  });
+  if (!written.ok()) {
+    ReportWriteFailure(kInstalledFoodFile, written);
     return false;
   }
+  // Closed before the key builder reads it.
   os::Close(newFoods);
   return true;
 }
@@ -309,16 +306,14 @@ bool InstallFiles(const std::string& path) {
   ShowInstallMessage("Installing files...");
 
   // With records to carry over, the new food file takes the old one's place
-  // only once it holds them, so a failure on the way never loses them.
+  // only once it holds them, so a failure on the way never loses them (an
+  // uncommitted newFoods is discarded when it ends).
   const bool carryOver = hadOld && !keptRecords.empty();
   os::RecordFile newFoods;
   for (std::string_view name : kDeliveredFiles) {
     if (carryOver && IsKeyFile(name)) continue;
     const bool hold = carryOver && name == kInstalledFoodFile;
-    if (!CopyDeliveredFile(name, path, hold ? &newFoods : nullptr)) {
-      os::Close(newFoods);
-      return false;
-    }
+    if (!CopyDeliveredFile(name, path, hold ? &newFoods : nullptr)) return false;
   }
   if (!carryOver) return true;
   if (!AppendUserRecords(newFoods)) return false;

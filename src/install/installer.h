@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,27 @@ bool PrepareDirectory(std::string& path);
 // told); an earlier food file with User records stays whole unless the
 // new one holding them took its place.
 bool InstallFiles(const std::string& path);
+
+// The file work of the installer, which shows nothing: the commands below
+// tell the user how it went.
+
+// Where a copy stopped, and the error there.
+enum class CopyStep : uint8_t { kDone, kReading, kMakingRoom, kWriting };
+struct [[nodiscard]] CopyOutcome {
+  CopyStep step = CopyStep::kDone;
+  os::Status status;
+  bool ok() const { return step == CopyStep::kDone; }
+};
+// Copies one delivered file into `directory` as CopyDeliveredFile does;
+// a failed copy changes nothing in the destination.
+CopyOutcome CopyFileInto(std::string_view name, const std::string& directory, os::RecordFile* held);
+// The User records of the food file at `path`, in file order.
+os::Result<std::vector<FoodRecord>> ReadUserRecords(std::string_view path);
+// Writes `records` numbered on from `firstNumber` into the uncommitted
+// new food file and commits it; `beforeEach` runs before each write. On a
+// failure the new file is discarded.
+os::Status WriteUserRecords(os::RecordFile& newFoods, uint32_t firstNumber, std::vector<FoodRecord>& records,
+                            const std::function<void(const FoodRecord&)>& beforeEach);
 
 // Copies one delivered file into `directory` (ending in "/"); a program
 // stays runnable. With `held`, the copy stays uncommitted in it, with

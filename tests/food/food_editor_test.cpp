@@ -125,7 +125,7 @@ class FoodEditorTest : public FoodFileTest {
     ASSERT_TRUE(KeyFilesWritten());
     const std::string inMemory = DescribeKeys(KeyListAsTable());
     EXPECT_EQ(DescribeKeys(KeysOnDisk()), inMemory);
-    LoadKeys(RecordCount());
+    ASSERT_EQ(LoadKeys(RecordCount()), KeyLoadResult::kLoaded);
     EXPECT_EQ(DescribeKeys(KeyListAsTable()), inMemory);
     std::vector<FoodRecord> records;
     for (uint32_t n = 0; n < RecordCount(); ++n) records.push_back(OnDisk(n));

@@ -1,8 +1,8 @@
 #include "food/food_keys.h"
+#include "food/food_key_commands.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -84,15 +84,6 @@ class FoodKeysTest : public HeadlessScreenTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // For death tests: the shown message goes to stderr, where EXPECT_EXIT
-  // looks for it.
-  void LoadKeysShowingMessages(uint32_t recordCount) {
-    keys().OnBlock([] {
-      if (messageBox.IsOpen()) std::fprintf(stderr, "[%s]\n", Trimmed(Text(19, 12, 77)).c_str());
-    });
-    LoadKeys(recordCount);
-  }
-
   testing_support::TempDir dir_;
   std::vector<std::string> messages_;
 };
@@ -127,7 +118,7 @@ TEST_F(FoodKeysTest, LoadIgnoresReservedBytesAndPartialLastEntries) {
   indexBytes += Bytes({9, 0, 1});      // a partial 7-byte entry
   dir_.Write("FOOD.WRD", keyBytes);    // found whatever the case
   dir_.Write("Food.Idx", indexBytes);
-  LoadKeys(261);
+  ASSERT_EQ(LoadKeys(261), KeyLoadResult::kLoaded);
   EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:3,3 STEW:3,260");
   ASSERT_NE(FindKey("STEW"), nullptr);
   EXPECT_EQ(FindKey("STEW")->keyword.View(), "STEW");
@@ -137,7 +128,7 @@ TEST_F(FoodKeysTest, LoadIgnoresReservedBytesAndPartialLastEntries) {
 
 TEST_F(FoodKeysTest, AnEmptyKeyFileLoadsAnEmptyListWithoutTheIndex) {
   dir_.Write("food.wrd", "");
-  LoadKeys(100);
+  ASSERT_EQ(LoadKeys(100), KeyLoadResult::kLoaded);
   EXPECT_EQ(keyList.next, &keyList);
   EXPECT_EQ(keyList.prev, &keyList);
   EXPECT_EQ(FindKey("BEEF"), nullptr);
@@ -170,7 +161,7 @@ TEST_F(FoodKeysTest, AddAndRemoveKeepChainsInStep) {
   ASSERT_TRUE(SaveKeys());
   EXPECT_EQ(dir_.Read("food.wrd").size(), 3 * kKeyEntrySize);
   FreeKeys();
-  LoadKeys(8);
+  ASSERT_EQ(LoadKeys(8), KeyLoadResult::kLoaded);
   EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:4 STEW:4 APPLE:7");
 }
 
@@ -182,7 +173,7 @@ TEST_F(FoodKeysTest, LoadChangeSaveAndLoadAgainGiveTheSameList) {
   ASSERT_TRUE(BuildKeyTable(records, table));
   EXPECT_EQ(DescribeKeys(table), "FISH:0 TUNA:0,2 OIL:0 CHICK:1 BREAS:1 ROAST:1 SALAD:2 MILK:4 WHOLE:4 3.3%:4");
   WritePair(table);
-  LoadKeys(5);
+  ASSERT_EQ(LoadKeys(5), KeyLoadResult::kLoaded);
   EXPECT_EQ(DescribeKeys(KeyListAsTable()), DescribeKeys(table));
 
   RemoveRecordKeys(MakeKeywords(records[2].name), 2);
@@ -191,7 +182,7 @@ TEST_F(FoodKeysTest, LoadChangeSaveAndLoadAgainGiveTheSameList) {
   EXPECT_EQ(changed, "FISH:0 TUNA:0,2 OIL:0 CHICK:1 BREAS:1 ROAST:1 MILK:4 WHOLE:4 3.3%:4 CANNE:2");
   ASSERT_TRUE(SaveKeys());
   FreeKeys();
-  LoadKeys(5);
+  ASSERT_EQ(LoadKeys(5), KeyLoadResult::kLoaded);
   EXPECT_EQ(DescribeKeys(KeyListAsTable()), changed);
 }
 
@@ -199,7 +190,10 @@ TEST_F(FoodKeysTest, AddWithoutMemoryChangesNothing) {
   ASSERT_TRUE(AddRecordKeys(Food("Beef", 1)));
   {
     memory::ScopedBudget budget(sizeof(Posting) + sizeof(FoodKey));  // short of two postings and a key
-    EXPECT_FALSE(AddRecordKeys(Food("Beef, Stew, Pot", 2)));
+    EXPECT_EQ(AddRecordKeys(Food("Beef, Stew, Pot", 2)), os::Status(os::kNotEnoughMemory));
+    EXPECT_TRUE(messages_.empty());  // the list itself tells nobody
+    EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:1");
+    EXPECT_FALSE(AddRecordKeysShowingFailure(Food("Beef, Stew, Pot", 2)));
   }
   EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:1");
   EXPECT_EQ(messages_, (std::vector<std::string>{"Out of memory"}));
@@ -214,27 +208,33 @@ struct SaveCase {
   size_t postingsPerKey;
   std::optional<size_t> budget;        // bytes the save may allocate
   std::optional<rlim_t> fileSizeLimit;  // writes past this fail
-  std::vector<std::string> messages;
+  KeyFileFailure keyFile;
+  IndexFileFailure indexFile;
+  std::vector<std::string> messages;  // what the editor shows for them
 };
 
 TEST_F(FoodKeysTest, SaveInOnePieceOrInPiecesAndItsFailures) {
   const std::string keyFileError = "Error saving keys. Exit program and run idxbld";
   const std::string indexError = "Error saving Index file. Exit program and run idxbld";
+  using enum KeyFileFailure;
+  constexpr IndexFileFailure kIndexFine = IndexFileFailure::kNone;
+  constexpr IndexFileFailure kIndexNotSaved = IndexFileFailure::kNotSaved;
   const SaveCase cases[] = {
-      {"one buffer each", 250, 1, std::nullopt, std::nullopt, {}},
+      {"one buffer each", 250, 1, std::nullopt, std::nullopt, kNone, kIndexFine, {}},
       // 3600 bytes of keys refused, 1800-byte pieces given.
-      {"key pieces, 200 keys", 200, 1, 2000, std::nullopt, {}},
-      {"key pieces, 250 keys", 250, 1, 2000, std::nullopt, {}},
+      {"key pieces, 200 keys", 200, 1, 2000, std::nullopt, kNone, kIndexFine, {}},
+      {"key pieces, 250 keys", 250, 1, 2000, std::nullopt, kNone, kIndexFine, {}},
       // 7000 bytes of postings refused, 3500-byte pieces given.
-      {"index pieces, 1000 postings", 2, 500, 4000, std::nullopt, {}},
-      {"index pieces, 1234 postings", 2, 617, 4000, std::nullopt, {}},
-      {"no piece buffers", 200, 1, 1000, std::nullopt,
+      {"index pieces, 1000 postings", 2, 500, 4000, std::nullopt, kNone, kIndexFine, {}},
+      {"index pieces, 1234 postings", 2, 617, 4000, std::nullopt, kNone, kIndexFine, {}},
+      {"no piece buffers", 200, 1, 1000, std::nullopt, kNoPieceBuffer, IndexFileFailure::kNoPieceBuffer,
        {"Insufficient RAM to make tables. Exit and run idxbld", "Out of memory"}},
-      {"whole key file not written", 200, 1, std::nullopt, 2000, {keyFileError}},
-      {"key piece not written", 250, 1, 2000, 2000, {"Error writing to Key file. Exit program and run idxbld"}},
-      {"whole index not written", 2, 500, std::nullopt, 4000, {indexError}},
-      {"index piece not written", 2, 500, 4000, 4000, {indexError}},
-      {"neither file written", 200, 20, std::nullopt, 1000, {keyFileError, indexError}},
+      {"whole key file not written", 200, 1, std::nullopt, 2000, kNotSaved, kIndexFine, {keyFileError}},
+      {"key piece not written", 250, 1, 2000, 2000, kPieceNotWritten, kIndexFine,
+       {"Error writing to Key file. Exit program and run idxbld"}},
+      {"whole index not written", 2, 500, std::nullopt, 4000, kNone, kIndexNotSaved, {indexError}},
+      {"index piece not written", 2, 500, 4000, 4000, kNone, kIndexNotSaved, {indexError}},
+      {"neither file written", 200, 20, std::nullopt, 1000, kNotSaved, kIndexNotSaved, {keyFileError, indexError}},
   };
   KeyTable old;
   ASSERT_TRUE(BuildKeyTable(std::vector<FoodRecord>{Food("Old keys", 0)}, old));
@@ -242,15 +242,25 @@ TEST_F(FoodKeysTest, SaveInOnePieceOrInPiecesAndItsFailures) {
     SCOPED_TRACE(c.what);
     FreeKeys();
     MakeKeys(c.keys, c.postingsPerKey);
-    WritePair(old);
     messages_.clear();
+    // The same save twice over the old pair: the model, which only tells
+    // what went wrong, then the editor's command, which shows it.
     bool saved = false;
-    {
+    for (const bool showing : {false, true}) {
+      WritePair(old);
       std::optional<memory::ScopedBudget> budget;
       if (c.budget) budget.emplace(*c.budget);
       std::optional<FileSizeLimit> limit;
       if (c.fileSizeLimit) limit.emplace(*c.fileSizeLimit);
-      saved = SaveKeys();
+      if (showing) {
+        saved = SaveKeysShowingFailures();
+      } else {
+        const KeySaveResult result = SaveKeys();
+        EXPECT_EQ(result.keyFile, c.keyFile);
+        EXPECT_EQ(result.indexFile, c.indexFile);
+        EXPECT_EQ(result.ok(), c.messages.empty());
+        EXPECT_TRUE(messages_.empty());
+      }
     }
     EXPECT_EQ(messages_, c.messages);
     EXPECT_EQ(saved, c.messages.empty());
@@ -269,41 +279,38 @@ TEST_F(FoodKeysTest, SaveInOnePieceOrInPiecesAndItsFailures) {
   }
 }
 
-using FoodKeysDeathTest = FoodKeysTest;
-
 struct LoadFailure {
   const char* what;
   std::optional<std::string> keyBytes;    // nullopt: no key file
   std::optional<std::string> indexBytes;  // nullopt: no index file
   uint32_t recordCount;
   std::optional<size_t> budget;
-  int status;
-  const char* message;
+  KeyLoadResult result;
 };
 
-TEST_F(FoodKeysDeathTest, LoadFailuresEndTheProgram) {
+// The start-up ends the program with the message of each cause
+// (tests/app/key_load_program_test.cpp); the load itself shows nothing.
+TEST_F(FoodKeysTest, LoadFailuresNameTheirCauseAndLeaveNoKeys) {
   const std::string oneKey = kBeefStewKeys.substr(0, kKeyEntrySize);  // BEEF
   const std::string end = Bytes({1, 0, 1, 0, 0, 0, 0});                // record 1, end of chain
   const std::string hundredKeys = AsText(EncodeKeyFile(KeyTable(100, KeyChain{KeywordString::From("AB"), {1}})));
   const std::string thousandPostings = AsText(EncodeIndexFile(KeyTable(1, KeyChain{KeywordString::From("AB"),
                                                                                    std::vector<uint16_t>(1000, 1)})));
-  const char* cannotOpen = R"(\[Can't open key files\])";
-  const char* damaged = R"(\[Key file error\. Run idxbld\])";
-  const char* outOfMemory = R"(\[Out of memory\])";
+  using enum KeyLoadResult;
   const LoadFailure cases[] = {
-      {"no key file", std::nullopt, std::nullopt, 10, std::nullopt, 0, cannotOpen},
-      {"no index file", oneKey, std::nullopt, 10, std::nullopt, 0, cannotOpen},
-      {"empty index", oneKey, "", 10, std::nullopt, 0, damaged},
-      {"more chains than keys", oneKey, end + end, 10, std::nullopt, 0, damaged},
-      {"a key without postings", kBeefStewKeys, end, 10, std::nullopt, 0, damaged},
-      {"record past the food file", oneKey, end, 1, std::nullopt, 0, damaged},
+      {"no key file", std::nullopt, std::nullopt, 10, std::nullopt, kCannotOpen},
+      {"no index file", oneKey, std::nullopt, 10, std::nullopt, kCannotOpen},
+      {"empty index", oneKey, "", 10, std::nullopt, kDamaged},
+      {"more chains than keys", oneKey, end + end, 10, std::nullopt, kDamaged},
+      {"a key without postings", kBeefStewKeys, end, 10, std::nullopt, kDamaged},
+      {"record past the food file", oneKey, end, 1, std::nullopt, kDamaged},
       // Keys: free memory below twice the file and no block larger than it.
-      {"no memory for the keys", hundredKeys, end, 10, 1000, 1, outOfMemory},
+      {"no memory for the keys", hundredKeys, end, 10, 1000, kOutOfMemory},
       // Between once and twice the file the keys are read in two parts,
       // but their nodes are larger than the entries.
-      {"no memory for the key nodes", hundredKeys, end, 10, 3000, 1, outOfMemory},
+      {"no memory for the key nodes", hundredKeys, end, 10, 3000, kOutOfMemory},
       // Postings: free memory below twice the file and no 3500-byte block.
-      {"no memory for the postings", oneKey, thousandPostings, 10, 2000, 1, outOfMemory},
+      {"no memory for the postings", oneKey, thousandPostings, 10, 2000, kOutOfMemory},
   };
   for (const LoadFailure& c : cases) {
     SCOPED_TRACE(c.what);
@@ -311,13 +318,16 @@ TEST_F(FoodKeysDeathTest, LoadFailuresEndTheProgram) {
     std::filesystem::remove(dir_.File("food.idx"));
     if (c.keyBytes) dir_.Write("food.wrd", *c.keyBytes);
     if (c.indexBytes) dir_.Write("food.idx", *c.indexBytes);
-    EXPECT_EXIT(
-        {
-          std::optional<memory::ScopedBudget> budget;
-          if (c.budget) budget.emplace(*c.budget);
-          LoadKeysShowingMessages(c.recordCount);
-        },
-        ::testing::ExitedWithCode(c.status), c.message);
+    ASSERT_TRUE(AddRecordKeys(Food("Left over", 0)));  // a failed load leaves no half list
+    {
+      std::optional<memory::ScopedBudget> budget;
+      if (c.budget) budget.emplace(*c.budget);
+      EXPECT_EQ(LoadKeys(c.recordCount), c.result);
+    }
+    EXPECT_EQ(KeyCount(), 0u);
+    EXPECT_EQ(memory::BytesInUse(), 0u);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(messageBox.IsOpen());
   }
 }
 

@@ -109,7 +109,7 @@ TEST_F(IdxbldTest, BuildsThePairAndSaysWhatItDid) {
   EXPECT_EQ(DescribeKeys(table), "BEEF:0,0 STEW:0 PIE:1,2 APPLE:1,2,6 FISH:5 TUNA:5 OIL:5");
 
   // The main program loads what the tool wrote.
-  LoadKeys(7);
+  ASSERT_EQ(LoadKeys(7), KeyLoadResult::kLoaded);
   KeyTable loaded;
   for (FoodKey* key = keyList.next; key != &keyList; key = key->next) {
     loaded.push_back({key->keyword, {}});

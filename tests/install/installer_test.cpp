@@ -471,4 +471,33 @@ TEST_F(InstallerTest, AKeyBuilderThatFailsIsReported) {
   EXPECT_EQ(installed.back().name, "Lentil stew");
 }
 
+// The file work fails without a word on the screen; the commands above
+// show the messages.
+TEST_F(InstallerTest, FileWorkReportsFailuresWithoutShowingThem) {
+  fs::create_directory(target_);
+  ASSERT_EQ(os::ChangeDirectory(target_), os::kOk);
+  FillPattern();
+  std::vector<std::string> before;
+  for (int row = 1; row <= 25; ++row) before.push_back(Row(row));
+
+  const CopyOutcome missing = CopyFileInto("NOSUCH.DOC", target_ + "/", nullptr);
+  EXPECT_EQ(missing.step, CopyStep::kReading);
+  EXPECT_EQ(missing.status, os::Status(os::kFileNotFound));
+  EXPECT_FALSE(fs::exists(target_ + "/NOSUCH.DOC"));
+  const CopyOutcome copied = CopyFileInto("HANDBOOK.DOC", target_ + "/", nullptr);
+  EXPECT_TRUE(copied.ok());
+  EXPECT_EQ(Target("HANDBOOK.DOC"), Dist("HANDBOOK.DOC"));
+
+  const os::Result<std::vector<FoodRecord>> none = ReadUserRecords("FOOD.NTX");
+  EXPECT_EQ(none.status(), os::Status(os::kFileNotFound));
+  temp_.Write("target/FOOD.NTX", FoodFileImage({Food("A", User), Food("B", Factory), Food("C", User)}));
+  const os::Result<std::vector<FoodRecord>> kept = ReadUserRecords("FOOD.NTX");
+  ASSERT_TRUE(kept.ok());
+  ASSERT_EQ(kept->size(), 2u);
+  EXPECT_EQ((*kept)[1].name, "C");
+
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), before[static_cast<size_t>(row - 1)]) << row;
+  EXPECT_TRUE(bars_.empty());  // no key was waited for
+}
+
 }  // namespace
