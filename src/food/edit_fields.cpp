@@ -7,11 +7,12 @@
 #include "core/format.h"
 #include "screen/user_settings.h"
 #include "screen/overlay.h"
-#include "food/food_editor.h"
 #include "screen/line_input.h"
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+
+FoodRecord currentFood;
 
 namespace {
 

@@ -9,6 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "food/food_record.h"
+
+// The record on display in the database editor, which the fields edit.
+// The food file stands right after the record it was read from or
+// written to.
+extern FoodRecord currentFood;
+
 // Field rows of the value area.
 enum FieldRow : int {
   kNameRow = 1,

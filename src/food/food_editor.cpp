@@ -19,7 +19,6 @@
 #include "screen/screen.h"
 
 EditorWindow editorWindow;
-FoodRecord currentFood;
 
 namespace {
 

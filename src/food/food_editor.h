@@ -31,10 +31,6 @@ class EditorWindow : public PopupWindow {
 
 extern EditorWindow editorWindow;
 
-// The record on display. The food file stands right after the record it
-// was read from or written to.
-extern FoodRecord currentFood;
-
 // F1 and Tools > Edit Database: the whole editor, until Esc.
 void FoodBrowser(DayNumber workingDate);
 

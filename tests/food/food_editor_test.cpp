@@ -13,6 +13,7 @@
 
 #include "core/console.h"
 #include "screen/user_settings.h"
+#include "food/edit_fields.h"
 #include "food/key_files.h"
 #include "food/food_search.h"
 #include "screen/commands.h"
