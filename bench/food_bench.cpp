@@ -31,7 +31,7 @@ BENCHMARK(BM_StartUpToFirstScreen)->Unit(benchmark::kMillisecond);
 
 void BM_LoadKeys(benchmark::State& state) {
   UseHeadlessConsole();
-  if (OpenFoodFile(foodFile) != os::kOk) {
+  if (OpenFoodFile(foodDatabase.records) != os::kOk) {
     state.SkipWithError("no FOOD.NTX in the current directory");
     return;
   }
@@ -39,7 +39,7 @@ void BM_LoadKeys(benchmark::State& state) {
     LoadKeys();
     FreeKeys();
   }
-  CloseFoodFile(foodFile);
+  CloseFoodFile(foodDatabase.records);
 }
 BENCHMARK(BM_LoadKeys)->Unit(benchmark::kMillisecond);
 
@@ -47,7 +47,7 @@ BENCHMARK(BM_LoadKeys)->Unit(benchmark::kMillisecond);
 // before its pick list is drawn.
 void BM_SearchKeys(benchmark::State& state, const char* text) {
   UseHeadlessConsole();
-  if (OpenFoodFile(foodFile) != os::kOk) {
+  if (OpenFoodFile(foodDatabase.records) != os::kOk) {
     state.SkipWithError("no FOOD.NTX in the current directory");
     return;
   }
@@ -65,7 +65,7 @@ void BM_SearchKeys(benchmark::State& state, const char* text) {
   }
   state.counters["matches"] = static_cast<double>(matches);
   FreeKeys();
-  CloseFoodFile(foodFile);
+  CloseFoodFile(foodDatabase.records);
 }
 BENCHMARK_CAPTURE(BM_SearchKeys, one_keyword, "chicken")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchKeys, two_keywords, "chicken breast")->Unit(benchmark::kMicrosecond);
@@ -76,7 +76,7 @@ void BM_FindFoodWithPickList(benchmark::State& state) {
   auto backend = std::make_unique<console::HeadlessBackend>();
   auto* keys = backend.get();
   console::InstallBackend(std::move(backend));
-  if (OpenFoodFile(foodFile) != os::kOk) {
+  if (OpenFoodFile(foodDatabase.records) != os::kOk) {
     state.SkipWithError("no FOOD.NTX in the current directory");
     return;
   }
@@ -87,7 +87,7 @@ void BM_FindFoodWithPickList(benchmark::State& state) {
     benchmark::DoNotOptimize(FindFood("cheese cheddar", record));
   }
   FreeKeys();
-  CloseFoodFile(foodFile);
+  CloseFoodFile(foodDatabase.records);
 }
 BENCHMARK(BM_FindFoodWithPickList)->Unit(benchmark::kMicrosecond);
 

@@ -257,7 +257,7 @@ void StartUp() {
   ClearDayList();
   ClearWeekList();
   dayTotals = DayTotals{};
-  if (OpenFoodFile(foodFile) != os::kOk)
+  if (OpenFoodFile(foodDatabase.records) != os::kOk)
     FatalError("Can't open food data file. Program terminating. Press any key.");
   console::SetTextBackground(0);
   CursorOff();
@@ -288,7 +288,7 @@ void MainKeyLoop() {
 }
 
 void ShutDown() {
-  CloseFoodFile(foodFile);
+  CloseFoodFile(foodDatabase.records);
   SetTextWindow(1, 1, console::kColumns, console::kRows);
   console::SetTextAttr(0x07);
   console::ClearWindow();

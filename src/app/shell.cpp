@@ -10,6 +10,7 @@
 #include "log/log_record.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "food/food_database.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ bool RunInTerminal(const std::string& program) {
 }  // namespace
 
 void CloseDataFiles() {
-  CloseFoodFile(foodFile);
+  CloseFoodFile(foodDatabase.records);
   os::Close(dataFile);
 }
 
 void ReopenDataFiles() {
-  while (OpenFoodFile(foodFile) != os::kOk) AskForDataDisk();
+  while (OpenFoodFile(foodDatabase.records) != os::kOk) AskForDataDisk();
   // The log is in memory; a data file that cannot be opened again is
   // created anew by the next save.
   if (!dataFile.path.empty()) os::IgnoreFailure(os::OpenExisting(dataFile, static_cast<uint16_t>(kLogRecordSize)));

@@ -11,6 +11,7 @@
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "food/food_database.h"
 
 FoodRecord currentFood;
 
@@ -83,8 +84,8 @@ void ClearRecordForAdding() {
 uint16_t FinishedRecordNumber(bool addMode) {
   uint32_t number = 0;
   if (addMode) {
-    if (CountFoodRecords(foodFile, number) != os::kOk) number = 0;
-  } else if (FoodFilePosition(foodFile, number) == os::kOk && number > 0) {
+    if (CountFoodRecords(foodDatabase.records, number) != os::kOk) number = 0;
+  } else if (FoodFilePosition(foodDatabase.records, number) == os::kOk && number > 0) {
     --number;
   }
   // A full file keeps no 16-bit number here; adding refuses it.

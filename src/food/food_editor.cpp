@@ -68,12 +68,12 @@ void ComposeEditorFrame() {
 // The food file's position, which stands after the record on display.
 uint32_t FilePosition() {
   uint32_t position = 0;
-  if (FoodFilePosition(foodFile, position) != os::kOk) position = 0;
+  if (FoodFilePosition(foodDatabase.records, position) != os::kOk) position = 0;
   return position;
 }
 
 // Back to where the file stood, after a write that failed.
-void ReturnTo(uint32_t position) { os::IgnoreFailure(os::Seek(foodFile, position)); }
+void ReturnTo(uint32_t position) { os::IgnoreFailure(os::Seek(foodDatabase.records, position)); }
 
 void RunCalculator() { RunCommand(Command::Calculator); }
 
@@ -158,7 +158,7 @@ void FoodBrowser(DayNumber workingDate) {
   PutText(1, kStatusRow, PadRight(kStatusLine, console::kColumns));
   console::SetTextAttr(settings.colors.editor);
 
-  if (ReopenFoodFile(foodFile) != os::kOk || ReadFoodRecord(foodFile, 0, currentFood) != os::kOk)
+  if (ReopenFoodFile(foodDatabase.records) != os::kOk || ReadFoodRecord(foodDatabase.records, 0, currentFood) != os::kOk)
     Report(kNotAvailable);
   else
     BrowseRecords(workingDate);
@@ -192,7 +192,7 @@ void ShowFoodRecord(const FoodRecord& record) {
 
 void NextRecord() {
   uint32_t position = 0, count = 0;
-  if (FoodFilePosition(foodFile, position) != os::kOk || CountFoodRecords(foodFile, count) != os::kOk) {
+  if (FoodFilePosition(foodDatabase.records, position) != os::kOk || CountFoodRecords(foodDatabase.records, count) != os::kOk) {
     Report("End of list");
     return;
   }
@@ -200,17 +200,17 @@ void NextRecord() {
     Report("This is the end of the list");
     return;
   }
-  if (ReadNextFoodRecord(foodFile, currentFood) != os::kOk) {
+  if (ReadNextFoodRecord(foodDatabase.records, currentFood) != os::kOk) {
     Report("End of list");
     return;
   }
   // One deleted record is stepped over; a second in a row is shown.
-  if (currentFood.origin == Deleted && ReadNextFoodRecord(foodFile, currentFood) != os::kOk) Report("End of list");
+  if (currentFood.origin == Deleted && ReadNextFoodRecord(foodDatabase.records, currentFood) != os::kOk) Report("End of list");
 }
 
 void PreviousRecord() {
   uint32_t position = 0;
-  if (FoodFilePosition(foodFile, position) != os::kOk) {
+  if (FoodFilePosition(foodDatabase.records, position) != os::kOk) {
     Report("Beginning of list");
     return;
   }
@@ -218,12 +218,12 @@ void PreviousRecord() {
     Report("This is the very beginning of the list");
     return;
   }
-  if (ReadFoodRecord(foodFile, position - 2, currentFood) != os::kOk) {
+  if (ReadFoodRecord(foodDatabase.records, position - 2, currentFood) != os::kOk) {
     Report("Beginning of list");
     return;
   }
   if (currentFood.origin != Deleted) return;
-  if (position < 3 || ReadFoodRecord(foodFile, position - 3, currentFood) != os::kOk) Report("Beginning of list");
+  if (position < 3 || ReadFoodRecord(foodDatabase.records, position - 3, currentFood) != os::kOk) Report("Beginning of list");
 }
 
 void FindRecord() {
@@ -262,7 +262,7 @@ void EditRecord(bool addMode) {
   Keywords oldKeywords;
   bool room = true;
   if (addMode) {
-    const std::string directory = os::SplitPath(foodFile.openedPath).directory;
+    const std::string directory = os::SplitPath(foodDatabase.records.openedPath).directory;
     room = os::FreeDiskSpace(directory.empty() ? "." : directory) > kFoodRecordSize;
   } else {
     oldKeywords = MakeKeywords(currentFood.name);
@@ -291,12 +291,12 @@ void EditRecord(bool addMode) {
 
 bool AddRecord() {
   uint32_t count = 0;
-  os::Status error = CountFoodRecords(foodFile, count);
+  os::Status error = CountFoodRecords(foodDatabase.records, count);
   // Record numbers are 16-bit: a full file takes no more.
   if (error == os::kOk && count >= kMaxKeyedRecords) error = os::kDiskFull;
   if (error == os::kOk) {
     currentFood.filePos = static_cast<uint16_t>(count);
-    error = WriteFoodRecord(foodFile, count, currentFood);
+    error = WriteFoodRecord(foodDatabase.records, count, currentFood);
   }
   if (error != os::kOk) {
     Report(kCannotUpdate);
@@ -309,7 +309,7 @@ bool AddRecord() {
 }
 
 bool UpdateRecord(const Keywords& oldKeywords) {
-  if (WriteFoodRecord(foodFile, currentFood.filePos, currentFood) != os::kOk) {
+  if (WriteFoodRecord(foodDatabase.records, currentFood.filePos, currentFood) != os::kOk) {
     Report(kCannotUpdate);
     return false;
   }
@@ -332,7 +332,7 @@ void DeleteRecord() {
   const uint8_t origin = currentFood.origin;
   const uint32_t positionBefore = FilePosition();
   currentFood.origin = Deleted;
-  if (WriteFoodRecord(foodFile, currentFood.filePos, currentFood) != os::kOk) {
+  if (WriteFoodRecord(foodDatabase.records, currentFood.filePos, currentFood) != os::kOk) {
     currentFood.origin = origin;
     ReturnTo(positionBefore);
     SetMessage(kCannotUpdate);

@@ -7,7 +7,6 @@
 #include "core/memory.h"
 #include "core/os.h"
 
-FoodKey keyList{&keyList, &keyList, {}, nullptr};
 
 namespace {
 
@@ -40,10 +39,10 @@ std::span<const uint8_t, kIndexEntrySize> IndexEntryAt(std::span<const uint8_t> 
 }
 
 void LinkKeyAtEnd(FoodKey* key) {
-  key->next = &keyList;
-  key->prev = keyList.prev;
-  keyList.prev->next = key;
-  keyList.prev = key;
+  key->next = &foodDatabase.keys;
+  key->prev = foodDatabase.keys.prev;
+  foodDatabase.keys.prev->next = key;
+  foodDatabase.keys.prev = key;
 }
 
 void UnlinkKey(FoodKey* key) {
@@ -116,7 +115,7 @@ KeyLoadResult LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
 // flagged entry.
 class PostingLoader {
  public:
-  explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount), current_(keyList.next) {}
+  explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount), current_(foodDatabase.keys.next) {}
 
   KeyLoadResult Take(std::span<const uint8_t> bytes) {
     for (size_t entry = 0; entry < bytes.size() / kIndexEntrySize; ++entry) {
@@ -165,7 +164,7 @@ KeyLoadResult LoadPostings(os::RecordFile& file, uint64_t fileBytes, uint32_t re
   return loader.Complete() ? kLoaded : kDamaged;
 }
 
-// Both files of the pair, read into keyList; the files close when it ends.
+// Both files of the pair, read into the key list; the files close when it ends.
 KeyLoadResult LoadPair(uint32_t recordCount) {
   KeyFilePair files;
   os::NameFile(files.keys, kKeyFileName);
@@ -195,16 +194,16 @@ KeyFileFailure WriteKeyFile(os::RecordFile& file, size_t keys) {
     Buffer whole(keys * kKeyEntrySize);
     if (whole.Ok()) {
       size_t entry = 0;
-      for (FoodKey* key = keyList.next; key != &keyList; key = key->next) EncodeKeyAt(*key, whole.Span(), entry++);
+      for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) EncodeKeyAt(*key, whole.Span(), entry++);
       return os::WriteBlock(file, whole.Span()).ok() ? KeyFileFailure::kNone : KeyFileFailure::kNotSaved;
     }
   }
   Buffer piece(kKeyPieceBytes);
   if (!piece.Ok()) return KeyFileFailure::kNoPieceBuffer;
-  FoodKey* key = keyList.next;
-  while (key != &keyList) {
+  FoodKey* key = foodDatabase.keys.next;
+  while (key != &foodDatabase.keys) {
     size_t entries = 0;
-    for (; key != &keyList && entries < kKeyPieceEntries; key = key->next) EncodeKeyAt(*key, piece.Span(), entries++);
+    for (; key != &foodDatabase.keys && entries < kKeyPieceEntries; key = key->next) EncodeKeyAt(*key, piece.Span(), entries++);
     // Nothing after a failed piece would make the file usable.
     if (!os::WriteBlock(file, piece.First(entries * kKeyEntrySize)).ok()) return KeyFileFailure::kPieceNotWritten;
   }
@@ -214,8 +213,8 @@ KeyFileFailure WriteKeyFile(os::RecordFile& file, size_t keys) {
 // Walks the postings chain by chain in key order.
 class PostingCursor {
  public:
-  PostingCursor() : key_(keyList.next), posting_(key_ != &keyList ? key_->postings : nullptr) { SkipEmpty(); }
-  bool AtEnd() const { return key_ == &keyList; }
+  PostingCursor() : key_(foodDatabase.keys.next), posting_(key_ != &foodDatabase.keys ? key_->postings : nullptr) { SkipEmpty(); }
+  bool AtEnd() const { return key_ == &foodDatabase.keys; }
   // Encodes the current posting with its end flag and moves on.
   void EncodeAndAdvance(std::span<uint8_t> bytes, size_t entry) {
     const IndexEntry written{posting_->recordNumber, posting_->next == nullptr};
@@ -280,7 +279,7 @@ KeySaveResult CommitPair(os::RecordFile& keys, os::RecordFile& index) {
 
 KeyLoadResult LoadKeys() {
   uint32_t records = 0;
-  if (!CountFoodRecords(foodFile, records).ok()) records = kMaxKeyedRecords;
+  if (!CountFoodRecords(foodDatabase.records, records).ok()) records = kMaxKeyedRecords;
   return LoadKeys(records);
 }
 
@@ -293,7 +292,7 @@ KeyLoadResult LoadKeys(uint32_t recordCount) {
 }
 
 FoodKey* FindKey(std::string_view keyword) {
-  for (FoodKey* key = keyList.next; key != &keyList; key = key->next)
+  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next)
     if (key->keyword.View() == keyword) return key;
   return nullptr;
 }
@@ -353,7 +352,7 @@ void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber) {
 }
 
 KeySaveResult SaveKeys() {
-  for (FoodKey* key = keyList.next; key != &keyList; key = key->next) ClearMarks(*key);
+  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) ClearMarks(*key);
   const size_t keys = KeyCount();
   const size_t postings = PostingCount();
   os::RecordFile keyFile;
@@ -377,25 +376,25 @@ void ClearMarks(FoodKey& key) {
 }
 
 void FreeKeys() {
-  FoodKey* key = keyList.next;
-  while (key != &keyList) {
+  FoodKey* key = foodDatabase.keys.next;
+  while (key != &foodDatabase.keys) {
     FoodKey* next = key->next;
     FreeChain(key->postings);
     memory::Delete(key);
     key = next;
   }
-  keyList.next = keyList.prev = &keyList;
+  foodDatabase.keys.next = foodDatabase.keys.prev = &foodDatabase.keys;
 }
 
 size_t KeyCount() {
   size_t count = 0;
-  for (FoodKey* key = keyList.next; key != &keyList; key = key->next) ++count;
+  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) ++count;
   return count;
 }
 
 size_t PostingCount() {
   size_t count = 0;
-  for (FoodKey* key = keyList.next; key != &keyList; key = key->next)
+  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next)
     for (Posting* posting = key->postings; posting != nullptr; posting = posting->next) ++count;
   return count;
 }

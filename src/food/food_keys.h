@@ -8,28 +8,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "food/food_database.h"
 #include "food/food_record.h"
 #include "food/key_files.h"
 #include "food/keywords.h"
 
-struct Posting {
-  uint16_t recordNumber = 0;
-  uint8_t mark = 0;  // used by a search only; meaningless between searches
-  Posting* next = nullptr;
-};
 
-struct FoodKey {
-  FoodKey* next = nullptr;
-  FoodKey* prev = nullptr;
-  KeywordString keyword;
-  Posting* postings = nullptr;  // never empty for a key in the list
-};
-
-// Circular and doubly linked through this head, which holds no keyword.
-// Walk it as: for (FoodKey* k = keyList.next; k != &keyList; k = k->next).
-extern FoodKey keyList;
-
-// How a load of the key files came out. A failed load leaves keyList empty.
+// How a load of the key files came out. A failed load leaves the key list empty.
 enum class [[nodiscard]] KeyLoadResult : uint8_t {
   kLoaded,
   kCannotOpen,   // a file of the pair is missing or cannot be opened
@@ -37,9 +22,9 @@ enum class [[nodiscard]] KeyLoadResult : uint8_t {
   kOutOfMemory,  // no room for the buffers or the nodes
 };
 
-// Builds keyList from the key files in the current directory. Record
+// Builds foodDatabase.keys from the key files in the current directory. Record
 // numbers must be below `recordCount`; the first form checks against the
-// records of foodFile.
+// records of foodDatabase.records.
 KeyLoadResult LoadKeys();
 KeyLoadResult LoadKeys(uint32_t recordCount);
 
@@ -74,7 +59,7 @@ struct [[nodiscard]] KeySaveResult {
   explicit operator bool() const { return ok(); }
 };
 
-// Rewrites FOOD.WRD and FOOD.IDX in the current directory from keyList.
+// Rewrites FOOD.WRD and FOOD.IDX in the current directory from the key list.
 // Both go to temporary files that replace the old pair only when both were
 // written whole. The index is written even after the key file failed, so
 // the result tells about both; ok() when the new pair is in place.
@@ -82,10 +67,10 @@ KeySaveResult SaveKeys();
 
 void ClearMarks(FoodKey& key);
 
-// Empties keyList, giving every node back.
+// Empties the key list, giving every node back.
 void FreeKeys();
 
-// Counts over keyList.
+// Counts over the key list.
 size_t KeyCount();
 size_t PostingCount();
 

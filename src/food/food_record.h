@@ -52,9 +52,6 @@ void DecodeFoodRecord(std::span<const uint8_t, kFoodRecordSize> bytes, FoodRecor
 // Unused character bytes are written as 0.
 void EncodeFoodRecord(const FoodRecord& record, std::span<uint8_t, kFoodRecordSize> bytes);
 
-// The food record file of the main program, open from start-up to
-// shut-down.
-extern os::RecordFile foodFile;
 inline constexpr std::string_view kFoodFileName = "food.ntx";
 
 // Every operation returns an os error code (0 = success). Reads and writes

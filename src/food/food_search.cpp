@@ -8,6 +8,7 @@
 #include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "food/food_database.h"
 
 PickListWindow pickListWindow;
 
@@ -128,7 +129,7 @@ const Posting* NthMarked(const FoodKey& key, int n) {
 }
 
 bool ReadOrReport(uint16_t recordNumber, FoodRecord& record) {
-  if (ReadFoodRecord(foodFile, recordNumber, record) == os::kOk) return true;
+  if (ReadFoodRecord(foodDatabase.records, recordNumber, record) == os::kOk) return true;
   ShowMessage("Food records are not available. Press a key");
   WaitAndCloseMessage();
   return false;

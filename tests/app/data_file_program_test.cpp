@@ -44,7 +44,7 @@ class DataFileProgramTest : public FoodFileTest {
     // The program loads the keys from the files, as it does at every start.
     ASSERT_TRUE(SaveKeys());
     FreeKeys();
-    CloseFoodFile(foodFile);
+    CloseFoodFile(foodDatabase.records);
     keys().OnBlock([this] { Watch(); });
   }
   void Watch() {

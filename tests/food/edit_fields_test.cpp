@@ -13,6 +13,7 @@
 #include "screen/screen.h"
 #include "support/fake_overlay.h"
 #include "support/food_fixture.h"
+#include "food/food_database.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class EditFieldsTest : public FoodFileTest {
     FoodFileTest::SetUp();
     MakeFoods({{"Apple, raw", 95, "1 medium"}, {"Pear", 100}});
     // The editor stands on record 1: the file is positioned after it.
-    ASSERT_EQ(ReadFoodRecord(foodFile, 1, currentFood), os::kOk);
+    ASSERT_EQ(ReadFoodRecord(foodDatabase.records, 1, currentFood), os::kOk);
     currentFood.name = "Pie";
     currentFood.calories = 120;
     currentFood.fat = Real6(2.5);

@@ -22,6 +22,7 @@
 #include "support/food_files.h"
 #include "support/fake_overlay.h"
 #include "support/food_fixture.h"
+#include "food/food_database.h"
 
 namespace {
 
@@ -92,19 +93,19 @@ class FoodEditorTest : public FoodFileTest {
 
   void SetOrigin(uint32_t n, uint8_t origin) {
     FoodRecord record;
-    ASSERT_EQ(ReadFoodRecord(foodFile, n, record), os::kOk);
+    ASSERT_EQ(ReadFoodRecord(foodDatabase.records, n, record), os::kOk);
     if (origin == Deleted) RemoveRecordKeys(MakeKeywords(record.name), static_cast<uint16_t>(n));
     record.origin = origin;
-    ASSERT_EQ(WriteFoodRecord(foodFile, n, record), os::kOk);
+    ASSERT_EQ(WriteFoodRecord(foodDatabase.records, n, record), os::kOk);
   }
   static FoodRecord OnDisk(uint32_t n) {
     FoodRecord record;
-    EXPECT_EQ(ReadFoodRecord(foodFile, n, record), os::kOk);
+    EXPECT_EQ(ReadFoodRecord(foodDatabase.records, n, record), os::kOk);
     return record;
   }
   static uint32_t RecordCount() {
     uint32_t count = 0;
-    EXPECT_EQ(CountFoodRecords(foodFile, count), os::kOk);
+    EXPECT_EQ(CountFoodRecords(foodDatabase.records, count), os::kOk);
     return count;
   }
   bool KeyFilesWritten() const {
@@ -136,9 +137,9 @@ class FoodEditorTest : public FoodFileTest {
   }
   // Writes to the food file fail from now on; reads still work.
   void MakeFoodFileReadOnly() {
-    const int fd = ::open(foodFile.openedPath.c_str(), O_RDONLY);
+    const int fd = ::open(foodDatabase.records.openedPath.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    ASSERT_GE(::dup2(fd, foodFile.fd), 0);
+    ASSERT_GE(::dup2(fd, foodDatabase.records.fd), 0);
     ::close(fd);
   }
   // The keys of a full new record: name, comments, calories, fat, sodium,
@@ -337,7 +338,7 @@ TEST_F(FoodEditorTest, TheDialogFrameShowsWhileEditing) {
 
 TEST_F(FoodEditorTest, RedrawingWhileEditingKeepsTheDialogFrame) {
   MakeFoods({{"Apple", 95}});
-  ASSERT_EQ(ReadFoodRecord(foodFile, 0, currentFood), os::kOk);
+  ASSERT_EQ(ReadFoodRecord(foodDatabase.records, 0, currentFood), os::kOk);
   editorWindow.Open();
   editorWindow.editing = true;
   editorWindow.Draw();
@@ -421,7 +422,7 @@ TEST_F(FoodEditorTest, FindJumpsToTheChosenFood) {
 
 TEST_F(FoodEditorTest, AnEmptyFoodFileClosesTheEditor) {
   dir.Write("FOOD.NTX", "");
-  ASSERT_EQ(OpenFoodFile(foodFile), os::kOk);
+  ASSERT_EQ(OpenFoodFile(foodDatabase.records), os::kOk);
   FillPattern();
   const ScreenImage before = Screen();
   std::string message;
@@ -528,7 +529,7 @@ TEST_F(FoodEditorTest, AFullFileTakesNoFurtherRecord) {
   file.reserve(kFoodRecordSize * kMaxKeyedRecords);
   for (uint32_t i = 0; i < kMaxKeyedRecords; ++i) file.append(bytes.begin(), bytes.end());
   dir.Write("FOOD.NTX", file);
-  ASSERT_EQ(OpenFoodFile(foodFile), os::kOk);
+  ASSERT_EQ(OpenFoodFile(foodDatabase.records), os::kOk);
   std::vector<console::KeyEvent> script = {CharKey('a')};
   for (auto key : NewRecordKeys("Kiwi")) script.push_back(key);
   script.push_back(CharKey(' '));

@@ -99,7 +99,7 @@ const std::string kBeefStewIndex = Bytes({3, 0, 0, 0, 0, 0, 0,  //
 TEST_F(FoodKeysTest, SaveWritesTheHandWrittenBytes) {
   ASSERT_TRUE(AddRecordKeys(Food("Beef, Beef Stew", 3)));
   ASSERT_TRUE(AddRecordKeys(Food("stew", 260)));
-  for (FoodKey* key = keyList.next; key != &keyList; key = key->next)
+  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next)
     for (Posting* posting = key->postings; posting != nullptr; posting = posting->next) posting->mark = 1;
   ASSERT_TRUE(SaveKeys());
   EXPECT_EQ(dir_.Read("food.wrd"), kBeefStewKeys);
@@ -129,8 +129,8 @@ TEST_F(FoodKeysTest, LoadIgnoresReservedBytesAndPartialLastEntries) {
 TEST_F(FoodKeysTest, AnEmptyKeyFileLoadsAnEmptyListWithoutTheIndex) {
   dir_.Write("food.wrd", "");
   ASSERT_EQ(LoadKeys(100), KeyLoadResult::kLoaded);
-  EXPECT_EQ(keyList.next, &keyList);
-  EXPECT_EQ(keyList.prev, &keyList);
+  EXPECT_EQ(foodDatabase.keys.next, &foodDatabase.keys);
+  EXPECT_EQ(foodDatabase.keys.prev, &foodDatabase.keys);
   EXPECT_EQ(FindKey("BEEF"), nullptr);
 }
 
@@ -155,8 +155,8 @@ TEST_F(FoodKeysTest, AddAndRemoveKeepChainsInStep) {
   EXPECT_EQ(FindKey("PIE"), nullptr);
   ASSERT_TRUE(AddRecordKeys(Food("Apple", 7)));  // a new key goes to the end
   EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:4 STEW:4 APPLE:7");
-  EXPECT_EQ(keyList.prev->keyword.View(), "APPLE");
-  EXPECT_EQ(keyList.prev->next, &keyList);
+  EXPECT_EQ(foodDatabase.keys.prev->keyword.View(), "APPLE");
+  EXPECT_EQ(foodDatabase.keys.prev->next, &foodDatabase.keys);
 
   ASSERT_TRUE(SaveKeys());
   EXPECT_EQ(dir_.Read("food.wrd").size(), 3 * kKeyEntrySize);

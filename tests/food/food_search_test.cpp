@@ -7,6 +7,7 @@
 #include "screen/user_settings.h"
 #include "screen/screen.h"
 #include "support/food_fixture.h"
+#include "food/food_database.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(FoodSearchTest, FrameTextsForLongLists) {
   FoodRecord record;
   FindFood("bread", record);
   FreeKeys();
-  CloseFoodFile(foodFile);
+  CloseFoodFile(foodDatabase.records);
 
   MakeNumbered(16, "Bread");
   keys().OnBlock([&] {

@@ -11,6 +11,7 @@
 #include "log/totals.h"
 #include "screen/screen.h"
 #include "support/food_fixture.h"
+#include "food/food_database.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class MealEntryTest : public FoodFileTest {
 
 TEST_F(MealEntryTest, ScaledValuesOfANewMeal) {
   FoodRecord bread;
-  ASSERT_EQ(ReadFoodRecord(foodFile, 0, bread), os::kOk);
+  ASSERT_EQ(ReadFoodRecord(foodDatabase.records, 0, bread), os::kOk);
   LogRecord* meal = MakeMealEntry(bread, Real6(2.5));
   ASSERT_NE(meal, nullptr);
   EXPECT_EQ(meal->meal.calories, 253);  // 252.5 rounds up
@@ -72,7 +73,7 @@ TEST_F(MealEntryTest, ScaledValuesOfANewMeal) {
   FreeLogRecord(meal);
 
   FoodRecord egg;
-  ASSERT_EQ(ReadFoodRecord(foodFile, 1, egg), os::kOk);
+  ASSERT_EQ(ReadFoodRecord(foodDatabase.records, 1, egg), os::kOk);
   meal = MakeMealEntry(egg, Real6(3));
   EXPECT_EQ(meal->meal.cholesterol, kNotAvailable);
   FreeLogRecord(meal);

@@ -28,7 +28,7 @@ std::string DescribeKeys(const KeyTable& table) {
 
 KeyTable KeyListAsTable() {
   KeyTable table;
-  for (FoodKey* key = keyList.next; key != &keyList; key = key->next) {
+  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) {
     KeyChain chain{key->keyword, {}};
     for (Posting* posting = key->postings; posting != nullptr; posting = posting->next)
       chain.records.push_back(posting->recordNumber);

@@ -12,5 +12,5 @@
 std::string FoodFileImage(const std::vector<FoodRecord>& records);
 // "BEEF:3,3 STEW:3,260": keys in order with their chains.
 std::string DescribeKeys(const KeyTable& table);
-// The in-memory keyList as a table.
+// The in-memory key list as a table.
 KeyTable KeyListAsTable();

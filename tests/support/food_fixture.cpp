@@ -2,6 +2,7 @@
 
 #include "screen/user_settings.h"
 #include "support/food_files.h"
+#include "food/food_database.h"
 
 void FoodFileTest::SetUp() {
   HeadlessScreenTest::SetUp();
@@ -10,7 +11,7 @@ void FoodFileTest::SetUp() {
 
 void FoodFileTest::TearDown() {
   FreeKeys();
-  CloseFoodFile(foodFile);
+  CloseFoodFile(foodDatabase.records);
   HeadlessScreenTest::TearDown();
 }
 
@@ -30,7 +31,7 @@ void FoodFileTest::MakeFoods(const std::vector<FixtureFood>& foods) {
     records.push_back(record);
   }
   dir.Write("FOOD.NTX", FoodFileImage(records));
-  ASSERT_EQ(OpenFoodFile(foodFile), os::kOk);
+  ASSERT_EQ(OpenFoodFile(foodDatabase.records), os::kOk);
   FreeKeys();
   for (const auto& record : records) ASSERT_TRUE(AddRecordKeys(record));
 }

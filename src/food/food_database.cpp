@@ -1,0 +1,3 @@
+#include "food/food_database.h"
+
+FoodDatabase foodDatabase;
