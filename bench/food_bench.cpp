@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/program.h"
 #include "core/headless_backend.h"
 #include "core/os.h"
-#include "app/program.h"
 #include "food/food_keys.h"
 #include "food/food_record.h"
 #include "food/food_search.h"

@@ -8,10 +8,10 @@
 #include "core/format.h"
 #include "core/headless_backend.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
-#include "log/diet_log.h"
 #include "log/data_file.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
+#include "screen/user_settings.h"
 
 namespace {
 

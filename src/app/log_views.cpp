@@ -1,11 +1,11 @@
 #include "app/log_views.h"
 
 #include "core/console.h"
-#include "screen/user_settings.h"
 #include "lists/list_view.h"
 #include "log/data_file.h"
 #include "log/log_lists.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 namespace {
 

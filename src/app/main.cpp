@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "core/console.h"
 #include "app/program.h"
+#include "core/console.h"
 #include "core/terminal_backend.h"
 
 int main() {

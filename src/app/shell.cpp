@@ -5,12 +5,12 @@
 
 #include "core/console.h"
 #include "core/os.h"
+#include "food/food_database.h"
 #include "food/food_record.h"
 #include "log/data_file.h"
 #include "log/log_record.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
-#include "food/food_database.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "core/console.h"
 #include "core/format.h"
-#include "screen/user_settings.h"
-#include "screen/overlay.h"
-#include "screen/line_input.h"
-#include "screen/commands.h"
-#include "screen/message_box.h"
-#include "screen/screen.h"
 #include "food/food_database.h"
+#include "screen/commands.h"
+#include "screen/line_input.h"
+#include "screen/message_box.h"
+#include "screen/overlay.h"
+#include "screen/screen.h"
+#include "screen/user_settings.h"
 
 FoodRecord currentFood;
 

@@ -6,17 +6,17 @@
 #include "core/console.h"
 #include "core/format.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "food/edit_fields.h"
 #include "food/food_key_commands.h"
 #include "food/food_keys.h"
 #include "food/food_search.h"
 #include "food/key_files.h"
-#include "screen/line_input.h"
 #include "screen/commands.h"
-#include "screen/overlay.h"
+#include "screen/line_input.h"
 #include "screen/message_box.h"
+#include "screen/overlay.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 EditorWindow editorWindow;
 

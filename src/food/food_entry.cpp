@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/console.h"
-#include "screen/user_settings.h"
 #include "food/food_search.h"
 #include "screen/line_input.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 FoodEntryWindow foodEntryWindow;
 

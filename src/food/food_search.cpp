@@ -5,10 +5,10 @@
 
 #include "core/console.h"
 #include "core/format.h"
-#include "screen/user_settings.h"
+#include "food/food_database.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
-#include "food/food_database.h"
+#include "screen/user_settings.h"
 
 PickListWindow pickListWindow;
 

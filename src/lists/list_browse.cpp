@@ -7,15 +7,15 @@
 
 #include "core/console.h"
 #include "core/format.h"
-#include "screen/user_settings.h"
-#include "log/diet_log.h"
 #include "lists/list_view.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/log_messages.h"
 #include "log/totals.h"
 #include "screen/message_box.h"
 #include "screen/overlay.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "screen/window.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "core/console.h"
 #include "core/format.h"
-#include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "log/file_name_label.h"
 #include "log/log_lists.h"
@@ -13,6 +12,7 @@
 #include "screen/message_box.h"
 #include "screen/overlay.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 Views views;
 

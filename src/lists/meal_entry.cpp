@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "log/diet_log.h"
 #include "food/food_entry.h"
 #include "lists/list_view.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/log_messages.h"
 #include "log/totals.h"

@@ -4,9 +4,9 @@
 
 #include "core/format.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 namespace {
 constexpr int kColumn = 65;

@@ -4,10 +4,10 @@
 
 #include "core/format.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 DayTotals dayTotals;
 DayAverages dayAverages;

@@ -7,11 +7,11 @@
 #include "core/format.h"
 #include "core/os.h"
 #include "core/real6.h"
-#include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "screen/line_input.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "core/format.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
-#include "log/diet_log.h"
 #include "log/data_file.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "reports/report_channel.h"
 #include "screen/message_box.h"
+#include "screen/user_settings.h"
 
 uint8_t leftMargin = 0;
 

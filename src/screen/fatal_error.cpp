@@ -2,9 +2,9 @@
 
 #include "core/console.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 void FatalErrorWithStatus(std::string_view message, int status) {
   settings.colors.messages = 0x07;

@@ -4,8 +4,8 @@
 #include "core/format.h"
 #include "core/memory.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 FilePicker filePicker;
 

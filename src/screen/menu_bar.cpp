@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/format.h"
-#include "screen/user_settings.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "core/console.h"
-#include "screen/user_settings.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 
 void PopupWindow::SetBounds(int left, int top, int right, int bottom) {
   x1 = static_cast<uint8_t>(left);

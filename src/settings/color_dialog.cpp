@@ -9,9 +9,9 @@
 
 #include "core/format.h"
 #include "core/key_codes.h"
-#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "screen/window.h"
 #include "settings/config_commands.h"
 

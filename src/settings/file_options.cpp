@@ -6,10 +6,10 @@
 #include "core/console.h"
 #include "core/key_codes.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "screen/line_input.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "screen/window.h"
 #include "settings/config.h"
 

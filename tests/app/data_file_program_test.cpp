@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "core/format.h"
 #include "core/os.h"
-#include "app/program.h"
-#include "screen/user_settings.h"
-#include "lists/list_view.h"
 #include "food/food_keys.h"
+#include "lists/list_view.h"
 #include "log/log_record.h"
 #include "screen/message_box.h"
+#include "screen/user_settings.h"
 #include "support/food_fixture.h"
 
 namespace {

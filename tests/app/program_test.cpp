@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "core/os.h"
 #include "core/format.h"
-#include "log/diet_log.h"
+#include "core/os.h"
 #include "food/food_entry.h"
 #include "lists/list_view.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "screen/screen.h"
 #include "support/headless_screen.h"

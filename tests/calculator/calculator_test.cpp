@@ -8,8 +8,8 @@
 
 #include "core/key_codes.h"
 #include "core/memory.h"
-#include "screen/user_settings.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 
 namespace {

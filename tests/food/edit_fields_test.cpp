@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/console.h"
-#include "screen/user_settings.h"
+#include "food/food_database.h"
 #include "food/food_editor.h"
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/fake_overlay.h"
 #include "support/food_fixture.h"
-#include "food/food_database.h"
 
 namespace {
 

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "core/console.h"
-#include "screen/user_settings.h"
 #include "food/edit_fields.h"
-#include "food/key_files.h"
+#include "food/food_database.h"
 #include "food/food_search.h"
+#include "food/key_files.h"
 #include "screen/commands.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
-#include "support/food_files.h"
+#include "screen/user_settings.h"
 #include "support/fake_overlay.h"
+#include "support/food_files.h"
 #include "support/food_fixture.h"
-#include "food/food_database.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "screen/user_settings.h"
 #include "screen/message_box.h"
+#include "screen/user_settings.h"
 #include "support/file_size_limit.h"
 #include "support/food_files.h"
 #include "support/headless_screen.h"

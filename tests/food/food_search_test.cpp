@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "screen/user_settings.h"
-#include "screen/screen.h"
-#include "support/food_fixture.h"
 #include "food/food_database.h"
+#include "screen/screen.h"
+#include "screen/user_settings.h"
+#include "support/food_fixture.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "calculator/calculator.h"
 #include "core/format.h"
-#include "screen/user_settings.h"
-#include "log/diet_log.h"
+#include "list_fixture.h"
 #include "lists/list_view.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
+#include "screen/user_settings.h"
 #include "screen/window.h"
-#include "list_fixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "calculator/calculator.h"
-#include "screen/user_settings.h"
-#include "log/diet_log.h"
+#include "list_fixture.h"
 #include "lists/list_view.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "screen/screen.h"
-#include "list_fixture.h"
+#include "screen/user_settings.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "calculator/calculator.h"
 #include "core/daynumber.h"
-#include "screen/user_settings.h"
-#include "log/diet_log.h"
 #include "lists/list_view.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 
 class ListScreenTest : public HeadlessScreenTest {

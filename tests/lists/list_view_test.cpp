@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "core/format.h"
-#include "screen/user_settings.h"
+#include "list_fixture.h"
 #include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/screen.h"
-#include "list_fixture.h"
+#include "screen/user_settings.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/user_settings.h"
-#include "log/diet_log.h"
+#include "food/food_database.h"
 #include "food/food_entry.h"
 #include "food/food_search.h"
 #include "lists/list_view.h"
+#include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/food_fixture.h"
-#include "food/food_database.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 
 namespace {

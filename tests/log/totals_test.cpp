@@ -5,11 +5,11 @@
 #include "core/format.h"
 #include "core/memory.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 
 namespace {

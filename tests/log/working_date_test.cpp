@@ -9,10 +9,10 @@
 #include "core/format.h"
 #include "core/key_codes.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 
 namespace {

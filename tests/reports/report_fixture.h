@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/key_codes.h"
 #include "core/daynumber.h"
 #include "core/format.h"
+#include "core/key_codes.h"
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/totals.h"
@@ -21,6 +20,7 @@
 #include "reports/report.h"
 #include "reports/report_channel.h"
 #include "screen/message_box.h"
+#include "screen/user_settings.h"
 #include "settings/config.h"
 #include "support/headless_screen.h"
 #include "support/temp_dir.h"

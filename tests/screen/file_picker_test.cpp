@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "core/os.h"
-#include "screen/user_settings.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 #include "support/temp_dir.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "screen/user_settings.h"
 #include "screen/commands.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 
 namespace {

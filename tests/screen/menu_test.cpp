@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/user_settings.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 
 namespace {

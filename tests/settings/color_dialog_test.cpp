@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/key_codes.h"
 #include "core/headless_backend.h"
-#include "screen/user_settings.h"
+#include "core/key_codes.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "screen/window.h"
 #include "settings/config.h"
 #include "support/headless_screen.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/headless_backend.h"
-#include "screen/user_settings.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "support/headless_screen.h"
 #include "support/temp_dir.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/key_codes.h"
 #include "core/format.h"
 #include "core/headless_backend.h"
-#include "screen/user_settings.h"
+#include "core/key_codes.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
+#include "screen/user_settings.h"
 #include "screen/window.h"
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
 #include "support/food_fixture.h"
 
+#include "food/food_database.h"
 #include "screen/user_settings.h"
 #include "support/food_files.h"
-#include "food/food_database.h"
 
 void FoodFileTest::SetUp() {
   HeadlessScreenTest::SetUp();
