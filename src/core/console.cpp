@@ -80,7 +80,7 @@ class NullBackend final : public Backend {
  public:
   bool IsMonochrome() const override { return false; }
   void Present(const VideoBytes&, const CursorState&) override {}
-  KeyEvent ReadKey() override { return CharKey(27); }
+  KeyEvent ReadKey() override { return CharKey(key::kEsc); }
   std::optional<KeyEvent> PollKey() override { return std::nullopt; }
   void Bell() override {}
   void Pause(int) override {}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/cp437.h"
+#include "core/key_codes.h"
 
 namespace console {
 
@@ -33,7 +34,7 @@ KeyEvent HeadlessBackend::ReadKey() {
     std::fputs("headless console: the program keeps reading keys after the script ended\n", stderr);
     std::abort();
   }
-  return CharKey(27);
+  return CharKey(key::kEsc);
 }
 
 std::optional<KeyEvent> HeadlessBackend::PollKey() {

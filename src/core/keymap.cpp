@@ -198,7 +198,7 @@ std::optional<KeyEvent> KeyForSequence(std::string_view sequence) {
   if (intro == '[' && final == 'Z' && params->empty()) return ExtKey(scan::kShiftTab);
   if (intro == 'O' && params->empty()) {
     // The numeric keypad in application mode.
-    if (final == 'M') return CharKey(13);
+    if (final == 'M') return CharKey(key::kEnter);
     static constexpr std::string_view kKeypad = "*+,-./0123456789";
     if (final >= 'j' && final <= 'y') return CharKey(static_cast<uint8_t>(kKeypad[static_cast<size_t>(final - 'j')]));
   }
@@ -225,8 +225,8 @@ uint8_t AltScanCode(char ch) {
 void KeyDecoder::EmitByte(uint8_t byte) {
   switch (byte) {
     case 0: Emit(ExtKey(scan::kCtrlAt)); break;
-    case 10: Emit(CharKey(13)); break;
-    case 127: Emit(CharKey(8)); break;
+    case 10: Emit(CharKey(key::kEnter)); break;
+    case 127: Emit(CharKey(key::kBackspace)); break;
     default: Emit(CharKey(byte)); break;
   }
 }

@@ -360,7 +360,7 @@ std::optional<KeyEvent> TerminalBackend::NextKey(bool block) {
 }
 
 KeyEvent TerminalBackend::ReadKey() {
-  if (!active_) return CharKey(27);
+  if (!active_) return CharKey(key::kEsc);
   return *NextKey(true);
 }
 
