@@ -29,6 +29,14 @@ void BM_StartUpToFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstScreen)->Unit(benchmark::kMillisecond);
 
+// The key list from the key files beside FOOD.NTX; the benchmark is
+// skipped when they do not load.
+bool KeysLoaded(benchmark::State& state) {
+  if (LoadKeys() == KeyLoadResult::kLoaded) return true;
+  state.SkipWithError("the key files do not load");
+  return false;
+}
+
 void BM_LoadKeys(benchmark::State& state) {
   UseHeadlessConsole();
   if (OpenFoodFile(foodDatabase.records) != os::kOk) {
@@ -36,7 +44,7 @@ void BM_LoadKeys(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    LoadKeys();
+    if (!KeysLoaded(state)) return;
     FreeKeys();
   }
   CloseFoodFile(foodDatabase.records);
@@ -51,7 +59,7 @@ void BM_SearchKeys(benchmark::State& state, const char* text) {
     state.SkipWithError("no FOOD.NTX in the current directory");
     return;
   }
-  LoadKeys();
+  if (!KeysLoaded(state)) return;
   Keywords keywords = MakeKeywords(text);
   size_t matches = 0;
   for (auto _ : state) {
@@ -80,10 +88,10 @@ void BM_FindFoodWithPickList(benchmark::State& state) {
     state.SkipWithError("no FOOD.NTX in the current directory");
     return;
   }
-  LoadKeys();
+  if (!KeysLoaded(state)) return;
   FoodRecord record;
   for (auto _ : state) {
-    keys->Script(console::CharKey(27));
+    keys->Script(console::CharKey(key::kEsc));
     benchmark::DoNotOptimize(FindFood("cheese cheddar", record));
   }
   FreeKeys();
@@ -93,15 +101,16 @@ BENCHMARK(BM_FindFoodWithPickList)->Unit(benchmark::kMicrosecond);
 
 // idxbld over the delivered FOOD.NTX (it writes the key files beside it).
 void BM_BuildKeyFiles(benchmark::State& state) {
-  KeyBuildResult result;
-  std::string error;
+  KeyBuildCounts counts;
   for (auto _ : state) {
-    if (!BuildKeyFiles(result, error)) {
-      state.SkipWithError(error.c_str());
+    const KeyBuildResult result = BuildKeyFiles();
+    if (!result.ok()) {
+      state.SkipWithError(result.failure.c_str());
       return;
     }
+    counts = result.counts;
   }
-  state.counters["postings"] = static_cast<double>(result.postings);
+  state.counters["postings"] = static_cast<double>(counts.postings);
 }
 BENCHMARK(BM_BuildKeyFiles)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "core/headless_backend.h"
 #include "core/os.h"
 #include "log/data_file.h"
+#include "log/data_file_commands.h"
 #include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "screen/user_settings.h"
@@ -65,16 +66,15 @@ class LogFixture {
   }
   ~LogFixture() {
     os::Close(dataFile);
-    os::EraseFile("bench-ten-years.dat");
-    os::EraseFile("bench-ten-years.bak");
+    os::IgnoreFailure(os::EraseFile("bench-ten-years.dat"));
+    os::IgnoreFailure(os::EraseFile("bench-ten-years.bak"));
   }
 };
 
 void BM_SaveTenYears(benchmark::State& state) {
   LogFixture fixture;
   for (auto _ : state) {
-    bool messageOpen = false;
-    if (SaveDataFile(false, messageOpen) != SaveResult::kSaved) {
+    if (SaveDataFile(false) != SaveResult::kSaved) {
       state.SkipWithError("the save failed");
       return;
     }
@@ -84,14 +84,13 @@ BENCHMARK(BM_SaveTenYears)->Unit(benchmark::kMillisecond);
 
 void BM_LoadTenYears(benchmark::State& state) {
   LogFixture fixture;
-  bool messageOpen = false;
-  if (SaveDataFile(false, messageOpen) != SaveResult::kSaved) {
+  if (SaveDataFile(false) != SaveResult::kSaved) {
     state.SkipWithError("the save failed");
     return;
   }
   for (auto _ : state) {
     std::string name = "bench-ten-years.dat";
-    LoadDataFile(name, true);
+    static_cast<void>(LoadDataFile(name, true));
   }
   state.counters["days"] = CountEntries(dayList);
 }
