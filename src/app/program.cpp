@@ -14,6 +14,7 @@
 #include "food/food_record.h"
 #include "lists/list_view.h"
 #include "lists/meal_entry.h"
+#include "lists/weight_entry.h"
 #include "log/data_file_commands.h"
 #include "log/diet_log.h"
 #include "log/log_lists.h"
@@ -37,8 +38,6 @@
 namespace {
 
 bool quitRequested = false;
-
-constexpr int kWeightLimit = 1000;
 
 bool IsLetter(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
@@ -181,51 +180,6 @@ void DispatchExtendedKey(uint8_t code) {
 }
 
 }  // namespace
-
-void EnterWeight(uint8_t firstChar) {
-  CopyImage(Screen(), savedImage);
-  CopyImage(savedImage, composeImage);
-  currentAttr = settings.colors.shadows;
-  ComposeShadow(15, 5, 43, 8);
-  currentAttr = settings.colors.menus;
-  ComposeFrame(17, 4, 45, 7, FrameStyle::FilledDouble);
-  ComposeText(18, 5, "Weight");
-  ShowComposed();
-
-  SetTextWindow(19, 6, 44, 6);
-  console::SetTextAttr(settings.colors.menus);
-  console::ClearWindow();
-  CursorOn();
-  std::string initial = firstChar != 0 ? std::string(1, static_cast<char>(firstChar)) : std::string();
-  LineInputResult input = LineInput(initial);
-  CursorOff();
-
-  if (!input.text.empty()) {
-    auto weight = TextToReal6(input.text);
-    // The DAYS line has seven columns for a weight: 1,000 and more would
-    // run over the list's frame.
-    if (weight && (*weight >= Real6(kWeightLimit) || *weight <= Real6(-kWeightLimit))) weight.reset();
-    if (weight) {
-      // A day gets its entry at the next save; make it now so the weight
-      // typed today is not lost.
-      LogRecord* day = FindDayEntry();
-      if (day == nullptr) {
-        if (!UpdateDayEntry().ok()) ShowOutOfMemory();
-        day = FindDayEntry();
-      }
-      if (day != nullptr) {
-        day->totals.weight = *weight;
-        dietLog.modified = true;
-      }
-    } else {
-      ShowMessage("Invalid number");
-      WaitAndCloseMessage();
-    }
-  }
-  CopyImage(savedImage, Screen());
-  views.days.DrawScreen(false);
-  views.days.ShowList(&dayList);
-}
 
 namespace {
 

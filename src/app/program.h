@@ -12,9 +12,6 @@ void MainKeyLoop();
 // Closes the food file and gives back a plain grey-on-black screen.
 void ShutDown();
 
-// The weight of the working date, typed in a small box; firstChar is the
-// digit that started it, or 0.
-void EnterWeight(uint8_t firstChar);
 
 // The whole run on the installed console backend; returns the exit status.
 int RunZelvora();
