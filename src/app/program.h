@@ -12,6 +12,5 @@ void MainKeyLoop();
 // Closes the food file and gives back a plain grey-on-black screen.
 void ShutDown();
 
-
 // The whole run on the installed console backend; returns the exit status.
 int RunZelvora();

@@ -44,7 +44,6 @@ inline constexpr int kNone = kFirst + 0x1FF;
 // Alt combination.
 inline constexpr int kEscapeWindowMs = 25;
 
-
 // The scan code of Alt with a letter, digit, '-' or '=' (either case of a
 // letter), or 0 when that combination has none.
 uint8_t AltScanCode(char ch);

@@ -8,7 +8,6 @@
 #include <utility>
 #include <variant>
 
-
 namespace os {
 
 class [[nodiscard]] Status {

@@ -7,7 +7,6 @@
 #include "core/memory.h"
 #include "core/os.h"
 
-
 namespace {
 
 // Blocks of the index file read when memory is short.

@@ -13,7 +13,6 @@
 #include "food/key_files.h"
 #include "food/keywords.h"
 
-
 // How a load of the key files came out. A failed load leaves the key list empty.
 enum class [[nodiscard]] KeyLoadResult : uint8_t {
   kLoaded,

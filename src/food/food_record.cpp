@@ -9,7 +9,6 @@ static_assert(kFoodCommentsOffset == kFoodNameOffset + 1 + kFoodNameLength);
 static_assert(kFoodCaloriesOffset == kFoodCommentsOffset + 1 + kFoodCommentLength);
 static_assert(kFoodFilePosOffset == kFoodOriginOffset + 1);
 
-
 namespace {
 
 // Record numbers are 16-bit wherever they are stored.

@@ -46,7 +46,6 @@ constexpr std::array<MenuItem, 6> kToolsItems = {{
 
 constexpr int kPrintItem = 3;
 
-
 void PaintTitleNormal(int index) {
   const auto& title = kTitles[static_cast<size_t>(index - 1)];
   currentAttr = settings.colors.hotLetter;

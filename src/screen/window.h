@@ -12,8 +12,6 @@
 #include "core/key_codes.h"
 #include "screen/key_input.h"
 
-
-
 class PopupWindow {
  public:
   // Big enough for a saved rectangle that covers the whole screen.

@@ -53,7 +53,6 @@ const std::array<ColorItem, 10> kItems = {{
 
 const ColorItem& ItemAt(int n) { return kItems[static_cast<size_t>(n - 1)]; }
 
-
 std::string Repeat(char ch, int count) { return std::string(static_cast<size_t>(count), ch); }
 
 ListZoomQuery zoomQuery = nullptr;
