@@ -15,8 +15,7 @@
 namespace {
 
 void AskForDataDisk() {
-  ShowMessage("Replace disk with data files in Drive A:");
-  WaitAndCloseMessage();
+  ShowMessageAndWait("Replace disk with data files in Drive A:");
 }
 
 // Hands the terminal to the program and waits for it; false when it could

@@ -179,8 +179,7 @@ bool CommitField(std::string_view text, int row) {
   if (converted) return true;
 
   const TextWindowBounds field = textWindow;
-  ShowMessage(row == kFatRow ? "Invalid number" : "Invalid number ");
-  WaitAndCloseMessage();
+  ShowMessageAndWait(row == kFatRow ? "Invalid number" : "Invalid number ");
   SetWindow(field);
   console::GotoXY(1, row);
   currentAttr = settings.colors.editor;

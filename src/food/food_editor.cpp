@@ -44,11 +44,6 @@ constexpr uint16_t kStampRecord = 500;
 constexpr std::string_view kStampBuildDate = "6-02-91";
 constexpr std::string_view kStampPlace = "Orvendale, KQ";
 
-void Report(std::string_view text) {
-  ShowMessage(text);
-  WaitAndCloseMessage();
-}
-
 std::string Line(char left, std::string_view middle, char right) {
   std::string line(1, left);
   line.append(middle);
@@ -86,7 +81,7 @@ void BrowseRecords(DayNumber workingDate) {
         case 'a': EditRecord(true); break;
         case 'e':
           if (currentFood.origin == Factory)
-            Report(kCannotEdit);
+            ShowMessageAndWait(kCannotEdit);
           else
             EditRecord(false);
           break;
@@ -159,7 +154,7 @@ void FoodBrowser(DayNumber workingDate) {
   console::SetTextAttr(settings.colors.editor);
 
   if (ReopenFoodFile(foodDatabase.records) != os::kOk || ReadFoodRecord(foodDatabase.records, 0, currentFood) != os::kOk)
-    Report(kNotAvailable);
+    ShowMessageAndWait(kNotAvailable);
   else
     BrowseRecords(workingDate);
 
@@ -193,37 +188,37 @@ void ShowFoodRecord(const FoodRecord& record) {
 void NextRecord() {
   uint32_t position = 0, count = 0;
   if (FoodFilePosition(foodDatabase.records, position) != os::kOk || CountFoodRecords(foodDatabase.records, count) != os::kOk) {
-    Report("End of list");
+    ShowMessageAndWait("End of list");
     return;
   }
   if (position >= count) {
-    Report("This is the end of the list");
+    ShowMessageAndWait("This is the end of the list");
     return;
   }
   if (ReadNextFoodRecord(foodDatabase.records, currentFood) != os::kOk) {
-    Report("End of list");
+    ShowMessageAndWait("End of list");
     return;
   }
   // One deleted record is stepped over; a second in a row is shown.
-  if (currentFood.origin == Deleted && ReadNextFoodRecord(foodDatabase.records, currentFood) != os::kOk) Report("End of list");
+  if (currentFood.origin == Deleted && ReadNextFoodRecord(foodDatabase.records, currentFood) != os::kOk) ShowMessageAndWait("End of list");
 }
 
 void PreviousRecord() {
   uint32_t position = 0;
   if (FoodFilePosition(foodDatabase.records, position) != os::kOk) {
-    Report("Beginning of list");
+    ShowMessageAndWait("Beginning of list");
     return;
   }
   if (position < 2) {
-    Report("This is the very beginning of the list");
+    ShowMessageAndWait("This is the very beginning of the list");
     return;
   }
   if (ReadFoodRecord(foodDatabase.records, position - 2, currentFood) != os::kOk) {
-    Report("Beginning of list");
+    ShowMessageAndWait("Beginning of list");
     return;
   }
   if (currentFood.origin != Deleted) return;
-  if (position < 3 || ReadFoodRecord(foodDatabase.records, position - 3, currentFood) != os::kOk) Report("Beginning of list");
+  if (position < 3 || ReadFoodRecord(foodDatabase.records, position - 3, currentFood) != os::kOk) ShowMessageAndWait("Beginning of list");
 }
 
 void FindRecord() {
@@ -269,7 +264,7 @@ void EditRecord(bool addMode) {
   }
 
   if (!room) {
-    Report("Insufficient disk space");
+    ShowMessageAndWait("Insufficient disk space");
   } else if (EditFields(addMode)) {
     currentFood = before;
   } else if (!(addMode ? AddRecord() : UpdateRecord(oldKeywords))) {
@@ -299,7 +294,7 @@ bool AddRecord() {
     error = WriteFoodRecord(foodDatabase.records, count, currentFood);
   }
   if (error != os::kOk) {
-    Report(kCannotUpdate);
+    ShowMessageAndWait(kCannotUpdate);
     return false;
   }
   // The record is written: the keys are saved whatever came of adding them.
@@ -310,7 +305,7 @@ bool AddRecord() {
 
 bool UpdateRecord(const Keywords& oldKeywords) {
   if (WriteFoodRecord(foodDatabase.records, currentFood.filePos, currentFood) != os::kOk) {
-    Report(kCannotUpdate);
+    ShowMessageAndWait(kCannotUpdate);
     return false;
   }
   RemoveRecordKeys(oldKeywords, currentFood.filePos);
@@ -321,11 +316,11 @@ bool UpdateRecord(const Keywords& oldKeywords) {
 
 void DeleteRecord() {
   if (currentFood.origin == Factory) {
-    Report(kCannotEdit);
+    ShowMessageAndWait(kCannotEdit);
     return;
   }
   if (currentFood.origin == Deleted) {
-    Report(kAlreadyDeleted);
+    ShowMessageAndWait(kAlreadyDeleted);
     return;
   }
   ShowMessage("Deleting record");
@@ -350,5 +345,5 @@ void VersionStamp(DayNumber workingDate) {
   std::string stamp(kStampBuildDate);
   stamp += "  " + FormatInt(1, 8) + "  " + FormatReal(Real6(2.04), 5, 1) + "  ";
   stamp += kStampPlace;
-  Report(stamp);
+  ShowMessageAndWait(stamp);
 }

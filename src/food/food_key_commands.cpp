@@ -12,25 +12,20 @@ constexpr std::string_view kNoKeyPieceBuffer = "Insufficient RAM to make tables.
 constexpr std::string_view kKeyPieceNotWritten = "Error writing to Key file. Exit program and run idxbld";
 constexpr std::string_view kIndexNotSaved = "Error saving Index file. Exit program and run idxbld";
 
-void Report(std::string_view message) {
-  ShowMessage(message);
-  WaitAndCloseMessage();
-}
-
 void ReportKeyFile(KeyFileFailure failure) {
   switch (failure) {
     case KeyFileFailure::kNone: return;
-    case KeyFileFailure::kNotSaved: Report(kKeyFileNotSaved); return;
-    case KeyFileFailure::kNoPieceBuffer: Report(kNoKeyPieceBuffer); return;
-    case KeyFileFailure::kPieceNotWritten: Report(kKeyPieceNotWritten); return;
+    case KeyFileFailure::kNotSaved: ShowMessageAndWait(kKeyFileNotSaved); return;
+    case KeyFileFailure::kNoPieceBuffer: ShowMessageAndWait(kNoKeyPieceBuffer); return;
+    case KeyFileFailure::kPieceNotWritten: ShowMessageAndWait(kKeyPieceNotWritten); return;
   }
 }
 
 void ReportIndexFile(IndexFileFailure failure) {
   switch (failure) {
     case IndexFileFailure::kNone: return;
-    case IndexFileFailure::kNotSaved: Report(kIndexNotSaved); return;
-    case IndexFileFailure::kNoPieceBuffer: Report(kOutOfMemory); return;
+    case IndexFileFailure::kNotSaved: ShowMessageAndWait(kIndexNotSaved); return;
+    case IndexFileFailure::kNoPieceBuffer: ShowMessageAndWait(kOutOfMemory); return;
   }
 }
 
@@ -45,6 +40,6 @@ bool SaveKeysShowingFailures() {
 
 bool AddRecordKeysShowingFailure(const FoodRecord& record) {
   if (AddRecordKeys(record).ok()) return true;
-  Report(kOutOfMemory);
+  ShowMessageAndWait(kOutOfMemory);
   return false;
 }

@@ -130,8 +130,7 @@ const Posting* NthMarked(const FoodKey& key, int n) {
 
 bool ReadOrReport(uint16_t recordNumber, FoodRecord& record) {
   if (ReadFoodRecord(foodDatabase.records, recordNumber, record) == os::kOk) return true;
-  ShowMessage("Food records are not available. Press a key");
-  WaitAndCloseMessage();
+  ShowMessageAndWait("Food records are not available. Press a key");
   return false;
 }
 
@@ -227,7 +226,6 @@ bool FindFood(std::string_view text, FoodRecord& record) {
   if (result == PickResult::Chosen) return true;
   if (result == PickResult::Escaped) return false;
   if (key1 != nullptr) ClearMarks(*key1);
-  ShowMessage("Food not found");
-  WaitAndCloseMessage();
+  ShowMessageAndWait("Food not found");
   return false;
 }

@@ -308,8 +308,7 @@ void DaysView::MakeWeek() {
     // A made week is the user's work: the quit question must offer to save it.
     dietLog.modified = true;
   } else if (made.problem == WeekEntryProblem::kTooManyDays) {
-    ShowMessage("A week holds at most 255 days");
-    WaitAndCloseMessage();
+    ShowMessageAndWait("A week holds at most 255 days");
   } else if (made.problem == WeekEntryProblem::kOutOfMemory) {
     ShowOutOfMemory();
   }

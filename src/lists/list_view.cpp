@@ -267,8 +267,7 @@ LogRecord* WorkingDayMealList() {
 void ShowWorkingDayMeals() {
   LogRecord* list = WorkingDayMealList();
   if (list == nullptr) {
-    ShowMessage("No meals");
-    WaitAndCloseMessage();
+    ShowMessageAndWait("No meals");
     return;
   }
   views.meals.Reset();

@@ -56,8 +56,7 @@ void EnterWeight(uint8_t firstChar) {
         dietLog.modified = true;
       }
     } else {
-      ShowMessage("Invalid number");
-      WaitAndCloseMessage();
+      ShowMessageAndWait("Invalid number");
     }
   }
   CopyImage(savedImage, Screen());

@@ -49,8 +49,7 @@ std::string AskName(int left, int top, int right, int bottom, int row, std::stri
 }
 
 SaveResult FailSave(std::string_view text) {
-  ShowMessage(text);
-  WaitAndCloseMessage();
+  ShowMessageAndWait(text);
   return SaveResult::kFailed;
 }
 
@@ -129,8 +128,7 @@ void ReportStoppedRead(LogReadStop stop) {
   if (stop == LogReadStop::kOutOfMemory) {
     ShowOutOfMemory();
   } else {
-    ShowMessage("Can't read this file");
-    WaitAndCloseMessage();
+    ShowMessageAndWait("Can't read this file");
   }
   dietLog.fileName = "]";
   ShowFileName();
@@ -194,15 +192,13 @@ LoadResult LoadDataFile(std::string& name, bool chosen) {
     name = completed.path;
   }
   if (!valid) {
-    ShowMessage(kInvalidPathText);
-    WaitAndCloseMessage();
+    ShowMessageAndWait(kInvalidPathText);
     return LoadResult::kRefused;
   }
 
   switch (CheckDataFile(name)) {
     case DataFileCheck::kDirectoryUnreachable:
-      ShowMessage("Disk error. Press any key");
-      WaitAndCloseMessage();
+      ShowMessageAndWait("Disk error. Press any key");
       return LoadResult::kDiskError;
     case DataFileCheck::kMissing:
       ShowMessage("Create file?  Y/N ");
@@ -225,8 +221,7 @@ LoadResult LoadDataFile(std::string& name, bool chosen) {
   dietLog.fileName = name;
   CursorOff();
   if (!OpenDataFile(name).ok()) {
-    ShowMessage("Invalid name or path");
-    WaitAndCloseMessage();
+    ShowMessageAndWait("Invalid name or path");
     return LoadResult::kDone;
   }
   // Only now: a file that does not open leaves the log, and the day it
@@ -251,8 +246,7 @@ void DirectoryCommand() {
   ChooseDataFile(name, chosen);
   if (name.empty()) {
     if (!chosen) {
-      ShowMessage("There are no data files");
-      WaitAndCloseMessage();
+      ShowMessageAndWait("There are no data files");
     }
     return;
   }

@@ -3,6 +3,5 @@
 #include "screen/message_box.h"
 
 void ShowOutOfMemory() {
-  ShowMessage("Out of memory");
-  WaitAndCloseMessage();
+  ShowMessageAndWait("Out of memory");
 }

@@ -28,12 +28,6 @@ constexpr std::string_view kReportExtension = ".PRN";
 constexpr std::string_view kPrinterError = "Printer error";
 constexpr std::string_view kCantCreate = "Can't create file";
 
-// The box is shown again when an earlier message has closed it.
-void MessageAndWait(std::string_view text) {
-  ShowMessage(text);
-  WaitAndCloseMessage();
-}
-
 std::string FrameLine(char left, char fill, char right, size_t inner) {
   return left + std::string(inner, fill) + right;
 }
@@ -118,12 +112,12 @@ bool PrinterReady() {
   using namespace printer_status;
   const uint8_t status = ReadPrinterStatus();
   if ((status & kNotBusy) == 0 || (status & kSelected) == 0 || (status & kIoError) != 0) {
-    MessageAndWait("Printer isn't ready");
+    ShowMessageAndWait("Printer isn't ready");
     FlushKeyboard();
     return false;
   }
   if ((status & kOutOfPaper) != 0) {
-    MessageAndWait("Printer is out of paper");
+    ShowMessageAndWait("Printer is out of paper");
     return false;
   }
   return true;
@@ -132,7 +126,7 @@ bool PrinterReady() {
 void PrintToPrinter() {
   leftMargin = 3;
   const bool opened = OpenReportPrinter().ok();
-  if (!opened) MessageAndWait(kPrinterError);
+  if (!opened) ShowMessageAndWait(kPrinterError);
   bool written = false;
   if (PrinterReady()) {
     PrintReport();
@@ -141,14 +135,14 @@ void PrintToPrinter() {
   // A report that was written but did not reach the printer is reported,
   // so that it is not taken for printed.
   const os::Status closed = CloseReportChannel();
-  if (written && !closed.ok()) MessageAndWait(kPrinterError);
+  if (written && !closed.ok()) ShowMessageAndWait(kPrinterError);
 }
 
 void PrintToFile(std::string_view name) {
   leftMargin = 0;
   // A name too long for a path is refused, never cut to another name.
   if (name.size() > kMaxPathLength) {
-    MessageAndWait(kCantCreate);
+    ShowMessageAndWait(kCantCreate);
     return;
   }
   const std::string upperName = UpperCase(name);
@@ -159,12 +153,12 @@ void PrintToFile(std::string_view name) {
     ShowMessage("Copying to file " + upperName);
   }
   if (!OpenReportFile(name).ok()) {
-    MessageAndWait(kCantCreate);
+    ShowMessageAndWait(kCantCreate);
     return;
   }
   PrintReport();
   // A file that was not written whole is not put in place; the old one stays.
-  if (!CloseReportChannel().ok()) MessageAndWait(kCantCreate);
+  if (!CloseReportChannel().ok()) ShowMessageAndWait(kCantCreate);
 }
 
 std::string ReportFileName(std::string_view typed) {

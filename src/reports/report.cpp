@@ -130,8 +130,7 @@ void MealsSection(ReportState& state) {
   const int16_t back = DaysBefore(dietLog.workingDate);
   const LogRecord* list = (back >= 0 && back < kMealListCount) ? &mealLists[static_cast<size_t>(back)] : nullptr;
   if (list == nullptr || IsEmptyList(*list)) {
-    ShowMessage("No meals");
-    WaitAndCloseMessage();
+    ShowMessageAndWait("No meals");
   } else {
     CountedLine(state, ReportLine().Add(kMealsHeading));
     CountedLine(state, ReportLine().Add(kRule));

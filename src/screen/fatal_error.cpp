@@ -8,8 +8,7 @@
 
 void FatalErrorWithStatus(std::string_view message, int status) {
   settings.colors.messages = 0x07;
-  ShowMessage(message);
-  WaitAndCloseMessage();
+  ShowMessageAndWait(message);
   SetTextWindow(1, 1, console::kColumns, console::kRows);
   console::SetTextAttr(0x07);
   console::ClearWindow();

@@ -52,3 +52,8 @@ void WaitAndCloseMessage() {
 }
 
 void CloseMessage() { messageBox.Done(); }
+
+void ShowMessageAndWait(std::string_view text) {
+  ShowMessage(text);
+  WaitAndCloseMessage();
+}

@@ -20,5 +20,7 @@ void ShowMessage(std::string_view text);
 void SetMessage(std::string_view text);
 // Reads one whole key (both bytes of an extended key), then closes the box.
 void WaitAndCloseMessage();
+// ShowMessage, then WaitAndCloseMessage: a message the user must see.
+void ShowMessageAndWait(std::string_view text);
 // Closes the box; the screen under it comes back.
 void CloseMessage();

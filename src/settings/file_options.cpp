@@ -119,8 +119,7 @@ void ChangeFileOptions(std::string& dataFileName) {
   if (!settings.dataPath.empty() && settings.dataPath.back() != '/') settings.dataPath += '/';
   // Cutting the path would name another directory.
   if (settings.dataPath.size() > kConfigPathCapacity) {
-    ShowMessage(kInvalidPathText);
-    WaitAndCloseMessage();
+    ShowMessageAndWait(kInvalidPathText);
     settings.dataPath.clear();
   }
   if (!settings.dataPath.empty()) CheckDataPath();
