@@ -102,6 +102,10 @@ std::string ParentOf(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
+// No write bit for anyone: read-only whoever asks, root included (access()
+// would let root write anything).
+bool HasNoWriteBit(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -382,8 +386,11 @@ Status OpenExisting(RecordFile& file, uint16_t recordSize) {
   if (!IsValidPath(file.path)) return kInvalidName;
   if (recordSize == 0) return kInvalidHandle;
   std::string resolved = ResolveCase(file.path);
-  int fd = OpenDescriptor(resolved, O_RDWR, 0);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+  // A file without write bits opens for reading only, whoever runs us.
+  struct stat before {};
+  const bool readOnly = stat(resolved.c_str(), &before) == 0 && HasNoWriteBit(before);
+  int fd = readOnly ? -1 : OpenDescriptor(resolved, O_RDWR, 0);
+  if (readOnly || (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY))) {
     fd = OpenDescriptor(resolved, O_RDONLY, 0);
   }
   if (fd < 0) return PathErrorCode(errno, resolved);
@@ -427,8 +434,12 @@ Status CreateSafely(RecordFile& file, uint16_t recordSize) {
       hadOld = true;
     }
     if (hadOld && !S_ISREG(old.st_mode)) return kAccessDenied;
+    // A read-only file is not replaced, even by root.
+    if (hadOld && HasNoWriteBit(old)) return kAccessDenied;
   }
   if (!IsDirectory(ParentOf(target))) return kPathNotFound;
+  if (struct stat directory {}; stat(ParentOf(target).c_str(), &directory) == 0 && HasNoWriteBit(directory))
+    return kAccessDenied;
 
   std::string temp;
   int fd = -1;
@@ -585,6 +596,21 @@ Status Size(RecordFile& file, uint32_t& records) {
   if (code != kOk) return code;
   records = static_cast<uint32_t>(std::min<uint64_t>(bytes / static_cast<uint64_t>(RecordBytes(file)), UINT32_MAX));
   return kOk;
+}
+
+Status Truncate(RecordFile& file, uint32_t records) {
+  if (file.fd < 0) return kFileNotOpen;
+  const auto bytes = static_cast<off_t>(static_cast<uint64_t>(records) * static_cast<uint64_t>(RecordBytes(file)));
+  if (ftruncate(file.fd, bytes) != 0) return CodeForErrno(errno);
+  return kOk;
+}
+
+bool IsReadOnly(std::string_view path) {
+  const std::string resolved = ResolveCase(path);
+  struct stat info {};
+  if (stat(resolved.c_str(), &info) == 0 && HasNoWriteBit(info)) return true;
+  struct stat directory {};
+  return stat(ParentOf(resolved).c_str(), &directory) == 0 && HasNoWriteBit(directory);
 }
 
 bool AtEnd(RecordFile& file) {

@@ -62,14 +62,16 @@ struct RecordFile {
 
 void NameFile(RecordFile& file, std::string_view path);
 // Opens an existing file for reading and writing (read only when writing
-// is not allowed). The name is found whatever the case of its letters.
+// is not allowed or IsReadOnly). The name is found whatever the case of
+// its letters.
 Status OpenExisting(RecordFile& file, uint16_t recordSize);
 // Creates the file empty, replacing one of the same name in any case.
 Status Create(RecordFile& file, uint16_t recordSize);
 // Like Create, but the new contents go to a temporary file in the same
-// directory; Commit puts it in place with one rename, Discard drops it.
-// Until Commit the old file stays whole. The new file keeps the old one's
-// permissions, and a symbolic link stays a link to the rewritten file.
+// directory (refused with kAccessDenied where IsReadOnly); Commit puts it
+// in place with one rename, Discard drops it. Until Commit the old file
+// stays whole. The new file keeps the old one's permissions, and a
+// symbolic link stays a link to the rewritten file.
 // After Commit the file stays open; a failed Commit discards the new
 // contents. On a file that Create made, Commit only flushes it and
 // Discard only closes it.
@@ -97,6 +99,13 @@ Status Position(RecordFile& file, uint32_t& record);
 Status Size(RecordFile& file, uint32_t& records);
 Status SizeInBytes(RecordFile& file, uint64_t& bytes);
 bool AtEnd(RecordFile& file);
+// Cuts the file after `records` whole records (the position stays).
+Status Truncate(RecordFile& file, uint32_t records);
+
+// Read-only by its permission bits, not by who asks (root may write
+// anything): the file has no write bit, or its directory has none. Such a
+// file opens for reading only and is never replaced by CreateSafely.
+bool IsReadOnly(std::string_view path);
 
 // On a closed, named file. A rename replaces an existing target, found
 // whatever its case; renaming a file to another case of its own name

@@ -71,11 +71,11 @@ TEST(OsRecordFile, OpenErrors) {
   }
 }
 
+// Judged by the permission bits, so it holds for root too.
 TEST(OsRecordFile, OpenFallsBackToReadOnly) {
   TempDir dir;
   dir.Write("locked.dat", "abcd");
   fs::permissions(dir.File("locked.dat"), fs::perms::owner_read | fs::perms::group_read);
-  if (std::ofstream(dir.File("locked.dat"), std::ios::app)) GTEST_SKIP() << "permissions do not bind this user";
 
   os::RecordFile file;
   os::NameFile(file, "LOCKED.DAT");
@@ -86,6 +86,42 @@ TEST(OsRecordFile, OpenFallsBackToReadOnly) {
   EXPECT_EQ(os::WriteRecord(file, Bytes("wxyz")), os::kAccessDenied);
   os::Close(file);
   EXPECT_EQ(dir.Read("locked.dat"), "abcd");
+}
+
+TEST(OsRecordFile, AReadOnlyFileOrDirectoryIsNotReplaced) {
+  TempDir dir;
+  fs::create_directory(dir.File("shut"));
+  dir.Write("shut/inside.dat", "kept");
+  dir.Write("locked.dat", "kept");
+  fs::permissions(dir.File("locked.dat"), fs::perms::owner_read);
+  fs::permissions(dir.File("shut"), fs::perms::owner_read | fs::perms::owner_exec);
+  for (const char* name : {"locked.dat", "shut/inside.dat", "shut/new.dat"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(os::IsReadOnly(name));
+    os::RecordFile file;
+    os::NameFile(file, name);
+    EXPECT_EQ(os::CreateSafely(file, 1), os::kAccessDenied);
+  }
+  EXPECT_FALSE(os::IsReadOnly("free.dat"));
+  EXPECT_EQ(dir.Read("locked.dat"), "kept");
+  EXPECT_EQ(dir.Read("shut/inside.dat"), "kept");
+  EXPECT_FALSE(fs::exists(dir.File("shut/new.dat")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("shut")), fs::directory_iterator{}), 1)
+      << "no temporary file left";
+  fs::permissions(dir.File("shut"), fs::perms::owner_all);
+}
+
+TEST(OsRecordFile, TruncateCutsAfterTheLastWholeRecord) {
+  TempDir dir;
+  dir.Write("tail.dat", "abcdefghij");  // two records of 4 and a partial one
+  os::RecordFile file;
+  os::NameFile(file, "tail.dat");
+  ASSERT_EQ(os::OpenExisting(file, 4), os::kOk);
+  uint32_t records = 0;
+  ASSERT_EQ(os::Size(file, records), os::kOk);
+  ASSERT_EQ(os::Truncate(file, records), os::kOk);
+  os::Close(file);
+  EXPECT_EQ(dir.Read("tail.dat"), "abcdefgh");
 }
 
 TEST(OsRecordFile, CreateReplacesTheFileOfAnotherCase) {
