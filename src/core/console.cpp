@@ -275,6 +275,13 @@ void Resume() {
   Present();
 }
 
+namespace {
+EndRequestHandler endRequestHandler = nullptr;
+}  // namespace
+
+void SetEndRequestHandler(EndRequestHandler handler) { endRequestHandler = handler; }
+EndRequestHandler CurrentEndRequestHandler() { return endRequestHandler; }
+
 void Shutdown() {
   auto& s = State();
   if (!s.backend) return;

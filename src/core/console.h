@@ -125,4 +125,22 @@ void Resume();
 // Restores the terminal for good (normal exit, fatal exit, signals).
 void Shutdown();
 
+// Why the terminal backend ends the program on its own: a signal that ends
+// a program arrived, or the terminal went away under it. Signals only leave
+// a note; the backend acts on it at the next key read, so no signal cuts
+// into a save.
+enum class EndReason {
+  kTerminated,    // SIGTERM
+  kHungUp,        // SIGHUP
+  kTerminalGone,  // reads fail (EIO, end of file), with or without SIGHUP
+  kOtherSignal,   // SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM
+};
+// Called once on such an end, after the terminal has been given back and
+// before the program ends as the signal would have ended it (a lost
+// terminal ends it as SIGHUP does). It must neither draw nor read keys;
+// further end signals meanwhile are only noted.
+using EndRequestHandler = void (*)(EndReason reason);
+void SetEndRequestHandler(EndRequestHandler handler);
+EndRequestHandler CurrentEndRequestHandler();
+
 }  // namespace console

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "core/cp437.h"
@@ -22,20 +25,26 @@
 namespace console {
 namespace {
 
-// The terminal the signal handlers give back; set while one is taken over.
-volatile std::sig_atomic_t signalTerminalActive = 0;
+// The signals that end a program. Their handler only notes the first one
+// (nothing else is safe inside a handler); the key reading acts on it.
+// SIGINT comes only from outside: in raw mode Ctrl-C is a key.
+constexpr std::array<int, 8> kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM};
 
-extern "C" void RestoreTerminalOnSignal(int signalNumber) {
-  if (signalTerminalActive) {
-    signalTerminalActive = 0;
-    endwin();
-  }
-  // End as the signal would have ended the program, so the parent sees it.
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
+volatile std::sig_atomic_t pendingEndSignal = 0;
+
+extern "C" void NoteEndSignal(int signalNumber) {
+  if (pendingEndSignal == 0) pendingEndSignal = signalNumber;
 }
 
-constexpr std::array<int, 3> kRestoringSignals = {SIGTERM, SIGHUP, SIGINT};
+EndReason ReasonFor(int signalNumber) {
+  if (signalNumber == SIGTERM) return EndReason::kTerminated;
+  if (signalNumber == SIGHUP) return EndReason::kHungUp;
+  return EndReason::kOtherSignal;
+}
+
+// Reads that find nothing although the terminal said input was there: the
+// end of the input, or a terminal that is gone.
+constexpr int kEmptyReadsOfALostTerminal = 10;
 
 bool NamesUtf8(const char* locale) {
   if (locale == nullptr) return false;
@@ -139,7 +148,7 @@ std::vector<Binding> Bindings() {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, bool handleSignals);
+  TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals);
   ~TerminalBackend() override { Shutdown(); }
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -162,10 +171,20 @@ class TerminalBackend final : public Backend {
   void PlaceCursor();
   short PairFor(int foreground, int background);
   std::optional<KeyEvent> NextKey(bool block);
+  enum class Wait { kReady, kTimedOut, kInterrupted, kHungUp };
+  Wait WaitForInput(int timeoutMs);
+  [[noreturn]] void EndProgram(EndReason reason, int signalNumber);
+  void CatchEndSignals();
+  void RestoreSignalActions();
   int64_t NowMs() const;
 
   SCREEN* screen_;
+  int inputFd_;
   bool handleSignals_;
+  // Signals ignored when the program started (nohup) stay ignored.
+  std::array<struct sigaction, kEndingSignals.size()> previousActions_{};
+  std::array<bool, kEndingSignals.size()> caught_{};
+  bool ending_ = false;
   bool active_ = true;
   bool suspended_ = false;
   bool monochrome_ = true;
@@ -186,7 +205,8 @@ class TerminalBackend final : public Backend {
   std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
 };
 
-TerminalBackend::TerminalBackend(SCREEN* screen, bool handleSignals) : screen_(screen), handleSignals_(handleSignals) {
+TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals)
+    : screen_(screen), inputFd_(inputFd), handleSignals_(handleSignals) {
   set_term(screen_);
   raw();
   noecho();
@@ -210,9 +230,28 @@ TerminalBackend::TerminalBackend(SCREEN* screen, bool handleSignals) : screen_(s
     video_[static_cast<size_t>(i)] = ' ';
     video_[static_cast<size_t>(i) + 1] = 0x07;
   }
-  if (handleSignals_) {
-    signalTerminalActive = 1;
-    for (int s : kRestoringSignals) std::signal(s, RestoreTerminalOnSignal);
+  if (handleSignals_) CatchEndSignals();
+}
+
+void TerminalBackend::CatchEndSignals() {
+  pendingEndSignal = 0;
+  struct sigaction note {};
+  note.sa_handler = NoteEndSignal;
+  sigemptyset(&note.sa_mask);
+  // Other calls go on after the note; only the wait for a key (ppoll, which
+  // is never restarted) wakes up to act on it.
+  note.sa_flags = SA_RESTART;
+  for (size_t i = 0; i < kEndingSignals.size(); ++i) {
+    struct sigaction& previous = previousActions_[i];
+    caught_[i] = sigaction(kEndingSignals[i], nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN &&
+                 sigaction(kEndingSignals[i], &note, nullptr) == 0;
+  }
+}
+
+void TerminalBackend::RestoreSignalActions() {
+  for (size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (caught_[i]) sigaction(kEndingSignals[i], &previousActions_[i], nullptr);
+    caught_[i] = false;
   }
 }
 
@@ -318,45 +357,94 @@ void TerminalBackend::Redraw() {
   Present(video_, cursor_);
 }
 
+// The keys ncurses holds or the terminal has sent are taken without
+// waiting; only then does the backend wait, in ppoll with the end signals
+// let through, so that a signal noted at any moment is acted on before the
+// next wait or ends the wait.
 std::optional<KeyEvent> TerminalBackend::NextKey(bool block) {
   set_term(screen_);
-  int failures = 0;
+  int emptyReads = 0;
   while (true) {
+    if (handleSignals_ && pendingEndSignal != 0) EndProgram(ReasonFor(pendingEndSignal), pendingEndSignal);
     if (auto key = decoder_.Next()) {
       // While the notice shows, keys are read but do not reach the program.
       if (!TooSmall()) return key;
       continue;
     }
-    auto deadline = decoder_.Deadline();
-    int timeout = 0;
-    if (deadline)
-      timeout = static_cast<int>(std::max<int64_t>(0, *deadline - NowMs() + 1));
-    else if (block)
-      timeout = -1;
-    wtimeout(stdscr, timeout);
-    errno = 0;
-    int input = wgetch(stdscr);
-    int64_t now = NowMs();
-    if (input == ERR) {
-      if (deadline) {
-        decoder_.Expire(now);
-      } else if (!block) {
-        return std::nullopt;
-      } else if (errno != EINTR && ++failures > 100) {
-        // The terminal is gone: end as when it hangs up.
-        Shutdown();
-        std::raise(SIGHUP);
-        std::_Exit(129);
+    wtimeout(stdscr, 0);
+    const int input = wgetch(stdscr);
+    const int64_t now = NowMs();
+    if (input != ERR) {
+      emptyReads = 0;
+      if (input == KEY_RESIZE) {
+        Redraw();
+        continue;
       }
+      decoder_.Feed(TerminalKey(input), now);
       continue;
     }
-    failures = 0;
-    if (input == KEY_RESIZE) {
-      Redraw();
-      continue;
+    const auto deadline = decoder_.Deadline();
+    if (!deadline && !block) return std::nullopt;
+    const int timeout = deadline ? static_cast<int>(std::max<int64_t>(0, *deadline - now + 1)) : -1;
+    switch (WaitForInput(timeout)) {
+      case Wait::kTimedOut:
+        if (deadline) decoder_.Expire(NowMs());
+        break;
+      case Wait::kInterrupted:
+        break;
+      case Wait::kReady:
+        if (++emptyReads > kEmptyReadsOfALostTerminal) EndProgram(EndReason::kTerminalGone, SIGHUP);
+        break;
+      case Wait::kHungUp:
+        EndProgram(EndReason::kTerminalGone, SIGHUP);
     }
-    decoder_.Feed(TerminalKey(input), now);
   }
+}
+
+TerminalBackend::Wait TerminalBackend::WaitForInput(int timeoutMs) {
+  sigset_t held;
+  sigset_t previous;
+  sigemptyset(&held);
+  for (int s : kEndingSignals) sigaddset(&held, s);
+  sigaddset(&held, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  // Held from here on, a signal can only come inside ppoll and end it.
+  if (handleSignals_ && pendingEndSignal != 0) {
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return Wait::kInterrupted;
+  }
+  struct pollfd input {};
+  input.fd = inputFd_;
+  input.events = POLLIN;
+  struct timespec limit {};
+  limit.tv_sec = timeoutMs / 1000;
+  limit.tv_nsec = static_cast<long>(timeoutMs % 1000) * 1'000'000L;
+  const int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &limit, &previous);
+  const int error = errno;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (ready < 0) return error == EINTR || error == EAGAIN || error == ENOMEM ? Wait::kInterrupted : Wait::kHungUp;
+  if (ready == 0) return Wait::kTimedOut;
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Wait::kHungUp;
+  return Wait::kReady;
+}
+
+// The terminal first, so the user has it back at once; then the program's
+// own last words (a rescue of unsaved work), while further end signals are
+// still only noted; then the end the signal itself gives.
+void TerminalBackend::EndProgram(EndReason reason, int signalNumber) {
+  ending_ = true;
+  Shutdown();
+  if (EndRequestHandler handler = CurrentEndRequestHandler()) handler(reason);
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  sigemptyset(&defaults.sa_mask);
+  sigaction(signalNumber, &defaults, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(signalNumber);
+  std::_Exit(128 + signalNumber);
 }
 
 KeyEvent TerminalBackend::ReadKey() {
@@ -401,10 +489,7 @@ void TerminalBackend::Shutdown() {
   if (!active_) return;
   active_ = false;
   set_term(screen_);
-  if (handleSignals_) {
-    signalTerminalActive = 0;
-    for (int s : kRestoringSignals) std::signal(s, SIG_DFL);
-  }
+  if (handleSignals_ && !ending_) RestoreSignalActions();
   if (!suspended_) {
     flushinp();
     endwin();
@@ -475,7 +560,8 @@ std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::strin
     error = "the terminal TERM=" + std::string(type) + " cannot place the cursor";
     return nullptr;
   }
-  return std::make_unique<TerminalBackend>(screen, options.handleSignals);
+  std::FILE* input = options.input != nullptr ? options.input : stdin;
+  return std::make_unique<TerminalBackend>(screen, fileno(input), options.handleSignals);
 }
 
 bool UseTerminal() {

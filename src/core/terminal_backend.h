@@ -43,7 +43,9 @@ struct TerminalOptions {
   const char* terminalType = nullptr;  // nullptr: $TERM
   std::FILE* output = nullptr;         // nullptr: standard output
   std::FILE* input = nullptr;          // nullptr: standard input
-  // SIGTERM, SIGHUP and SIGINT give the terminal back before the program ends.
+  // The signals that end a program (and a terminal that goes away) give
+  // the terminal back and call the end request handler before the program
+  // ends (console.h, EndReason).
   bool handleSignals = true;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
@@ -216,29 +217,52 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTest, ::testing::Values("xterm-256co
                          });
 
 // A signal ends the program with the terminal in its normal state: the
-// shell that started it finds the normal screen and sane line settings.
-class SignalTest : public ::testing::TestWithParam<int> {
+// shell that started it finds the normal screen and the very line settings
+// it had before (`stty -g` before and after), and the status the signal
+// gives.
+struct EndingSignal {
+  int number;
+  const char* name;
+};
+void PrintTo(const EndingSignal& signal, std::ostream* out) { *out << signal.name; }
+
+class SignalTest : public ::testing::TestWithParam<EndingSignal> {
  protected:
   void SetUp() override {
     if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
 };
 
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST_P(SignalTest, SignalRestoresTerminal) {
   TmuxSession session;
-  ASSERT_TRUE(session.Start(
-      {"/bin/sh", "-c", "\"$1\"; echo \"status $?\"; stty -a; sleep 30", "sh", kKeyEcho}));
+  const std::string before = session.Directory() + "/stty-before";
+  const std::string after = session.Directory() + "/stty-after";
+  // No core file from SIGQUIT.
+  ASSERT_TRUE(session.Start({"/bin/sh", "-c",
+                             "ulimit -c 0; stty -g >\"$2\"; \"$1\"; echo \"status $?\"; stty -g >\"$3\"; "
+                             "stty -a; sleep 30",
+                             "sh", kKeyEcho, before, after}));
   ASSERT_TRUE(session.WaitForText("pid ")) << session.Capture();
   EXPECT_EQ(session.Format("#{alternate_on}"), "1");
   std::smatch match;
   std::string screen = session.Capture();
   ASSERT_TRUE(std::regex_search(screen, match, std::regex("pid ([0-9]+)")));
   int pid = std::stoi(match[1]);
-  ASSERT_EQ(kill(pid, GetParam()), 0);
-  ASSERT_TRUE(session.WaitForText("status " + std::to_string(128 + GetParam()))) << session.Capture();
+  ASSERT_EQ(kill(pid, GetParam().number), 0);
+  ASSERT_TRUE(session.WaitForText("status " + std::to_string(128 + GetParam().number))) << session.Capture();
   ASSERT_TRUE(session.WaitForText("echoe")) << session.Capture();
   EXPECT_EQ(session.Format("#{alternate_on}"), "0");
   EXPECT_EQ(session.Format("#{cursor_flag}"), "1");
+  const std::string settingsBefore = ReadWhole(before);
+  ASSERT_FALSE(settingsBefore.empty());
+  EXPECT_EQ(ReadWhole(after), settingsBefore);
   std::string stty = session.Capture();
   std::set<std::string> settings;
   std::istringstream words(stty);
@@ -248,13 +272,12 @@ TEST_P(SignalTest, SignalRestoresTerminal) {
     EXPECT_TRUE(settings.count(setting)) << setting << "\n" << stty;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT), [](const auto& test) {
-  switch (test.param) {
-    case SIGTERM: return std::string("SIGTERM");
-    case SIGHUP: return std::string("SIGHUP");
-    default: return std::string("SIGINT");
-  }
-});
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
+                         ::testing::Values(EndingSignal{SIGTERM, "SIGTERM"}, EndingSignal{SIGHUP, "SIGHUP"},
+                                           EndingSignal{SIGINT, "SIGINT"}, EndingSignal{SIGQUIT, "SIGQUIT"},
+                                           EndingSignal{SIGUSR1, "SIGUSR1"}, EndingSignal{SIGUSR2, "SIGUSR2"},
+                                           EndingSignal{SIGPIPE, "SIGPIPE"}, EndingSignal{SIGALRM, "SIGALRM"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TmuxSessionTest, FakeTimeFixesTheProgramsDate) {
   if (!TmuxSession::TmuxAvailable() || !TmuxSession::FakeTimeAvailable())
