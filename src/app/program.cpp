@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <string>
+#include <vector>
 
 #include "app/log_views.h"
 #include "app/shell.h"
@@ -19,6 +20,7 @@
 #include "log/diet_log.h"
 #include "log/log_lists.h"
 #include "log/log_messages.h"
+#include "log/rescue.h"
 #include "log/totals.h"
 #include "log/working_date.h"
 #include "reports/printing.h"
@@ -195,6 +197,22 @@ void LoadKeysOrEnd() {
   FatalError("Key file error. Run idxbld");
 }
 
+// Ended from outside with changes not saved: the log goes to a rescue
+// file instead of being lost. Other signals end the program as they would.
+void RescueUnsavedLog(console::EndReason reason) {
+  if (reason == console::EndReason::kOtherSignal || !dietLog.modified) return;
+  // The program ends right after this: there is no one left to tell of a failure.
+  os::IgnoreFailure(WriteRescueLog());
+}
+
+// Each rescue since the last start is announced once.
+void AnnounceRescues() {
+  const std::vector<std::string> kept = ListedRescues();
+  for (const std::string& name : kept) ShowMessageAndWait("Unsaved changes were kept in " + name);
+  // A list left behind would only announce the same files again.
+  if (!kept.empty()) os::IgnoreFailure(ClearRescueList());
+}
+
 }  // namespace
 
 void StartUp() {
@@ -221,8 +239,10 @@ void StartUp() {
   CheckStartupDate();
   LoadKeysOrEnd();
   RegisterCommands();
+  console::SetEndRequestHandler(RescueUnsavedLog);
   views.meals.DrawScreen(false);
   views.meals.ShowList(&mealLists[static_cast<size_t>(DaysBefore(dietLog.workingDate))]);
+  AnnounceRescues();
 }
 
 void MainKeyLoop() {
