@@ -231,6 +231,8 @@ void StartUp() {
   dayTotals = DayTotals{};
   if (OpenFoodFile(foodDatabase.records) != os::kOk)
     FatalError("Can't open food data file. Program terminating. Press any key.");
+  // A record that a crash left half written is cut off, and said so.
+  if (CutPartialFoodRecord(foodDatabase.records) != FoodFileTail::kWhole) ShowMessageAndWait("Disk file error");
   console::SetTextBackground(0);
   CursorOff();
   // Without a readable zelvora.cfg the program starts on the defaults.

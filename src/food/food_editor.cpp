@@ -37,6 +37,7 @@ constexpr std::string_view kNotAvailable = "Food data file is not available";
 constexpr std::string_view kCannotEdit = "This record cannot be edited";
 constexpr std::string_view kAlreadyDeleted = "This record is already deleted";
 constexpr std::string_view kCannotUpdate = "File error. Cannot update database";
+constexpr std::string_view kDiskFileError = "Disk file error";
 
 // The build stamp, shown only on one date and record.
 constexpr DayNumber kStampDate = 726658;
@@ -67,6 +68,20 @@ uint32_t FilePosition() {
   return position;
 }
 
+// A food file or key file without write bits (or in such a directory) is
+// never changed: a change of the food file whose keys cannot follow would
+// leave the two out of step.
+bool DatabaseIsReadOnly() {
+  return os::IsReadOnly(foodDatabase.records.openedPath) || os::IsReadOnly(kKeyFileName) ||
+         os::IsReadOnly(kIndexFileName);
+}
+
+// The message for a record that could not be written: the disk's own
+// failures (full, a write error) are told as such.
+std::string_view WriteFailureText(os::Status error) {
+  return error == os::kDiskFull || error == os::kDeviceFault ? kDiskFileError : kCannotUpdate;
+}
+
 // Back to where the file stood, after a write that failed.
 void ReturnTo(uint32_t position) { os::IgnoreFailure(os::Seek(foodDatabase.records, position)); }
 
@@ -95,7 +110,12 @@ void BrowseRecords(DayNumber workingDate) {
     }
     switch (CodeScan(key)) {
       case scan::kDelete: DeleteRecord(); break;
-      case scan::kF2: SaveKeysShowingFailures(); break;
+      case scan::kF2:
+        if (DatabaseIsReadOnly())
+          ShowMessageAndWait(kDiskFileError);
+        else
+          SaveKeysShowingFailures();
+        break;
       case scan::kAltC: RunCalculator(); break;
       case scan::kF6:
         if (OverlayActive()) RunCalculator();
@@ -285,16 +305,20 @@ void EditRecord(bool addMode) {
 }
 
 bool AddRecord() {
-  uint32_t count = 0;
-  os::Status error = CountFoodRecords(foodDatabase.records, count);
-  // Record numbers are 16-bit: a full file takes no more.
-  if (error == os::kOk && count >= kMaxKeyedRecords) error = os::kDiskFull;
-  if (error == os::kOk) {
-    currentFood.filePos = static_cast<uint16_t>(count);
-    error = WriteFoodRecord(foodDatabase.records, count, currentFood);
+  if (DatabaseIsReadOnly()) {
+    ShowMessageAndWait(kDiskFileError);
+    return false;
   }
-  if (error != os::kOk) {
+  uint32_t count = 0;
+  if (CountFoodRecords(foodDatabase.records, count) != os::kOk || count >= kMaxKeyedRecords) {
+    // Record numbers are 16-bit: a full file takes no more.
     ShowMessageAndWait(kCannotUpdate);
+    return false;
+  }
+  currentFood.filePos = static_cast<uint16_t>(count);
+  // A record not written whole is cut off again by the write.
+  if (const os::Status error = WriteFoodRecord(foodDatabase.records, count, currentFood); error != os::kOk) {
+    ShowMessageAndWait(WriteFailureText(error));
     return false;
   }
   // The record is written: the keys are saved whatever came of adding them.
@@ -304,8 +328,13 @@ bool AddRecord() {
 }
 
 bool UpdateRecord(const Keywords& oldKeywords) {
-  if (WriteFoodRecord(foodDatabase.records, currentFood.filePos, currentFood) != os::kOk) {
-    ShowMessageAndWait(kCannotUpdate);
+  if (DatabaseIsReadOnly()) {
+    ShowMessageAndWait(kDiskFileError);
+    return false;
+  }
+  if (const os::Status error = WriteFoodRecord(foodDatabase.records, currentFood.filePos, currentFood);
+      error != os::kOk) {
+    ShowMessageAndWait(WriteFailureText(error));
     return false;
   }
   RemoveRecordKeys(oldKeywords, currentFood.filePos);
@@ -323,14 +352,19 @@ void DeleteRecord() {
     ShowMessageAndWait(kAlreadyDeleted);
     return;
   }
+  if (DatabaseIsReadOnly()) {
+    ShowMessageAndWait(kDiskFileError);
+    return;
+  }
   ShowMessage("Deleting record");
   const uint8_t origin = currentFood.origin;
   const uint32_t positionBefore = FilePosition();
   currentFood.origin = Deleted;
-  if (WriteFoodRecord(foodDatabase.records, currentFood.filePos, currentFood) != os::kOk) {
+  if (const os::Status error = WriteFoodRecord(foodDatabase.records, currentFood.filePos, currentFood);
+      error != os::kOk) {
     currentFood.origin = origin;
     ReturnTo(positionBefore);
-    SetMessage(kCannotUpdate);
+    SetMessage(WriteFailureText(error));
     WaitAndCloseMessage();
     return;
   }

@@ -42,9 +42,10 @@ void PreviousRecord();
 void FindRecord();
 // The add or change dialog.
 void EditRecord(bool addMode);
-// Write currentFood and keep the keys in step; false (after "File error.
-// Cannot update database") when the record could not be written, the keys
-// then being untouched.
+// Write currentFood and keep the keys in step; false (after "Disk file
+// error" for a read-only database, a full disk or a write error, else "File
+// error. Cannot update database") when the record could not be written,
+// the food file, the keys and the key files then being untouched.
 bool AddRecord();
 bool UpdateRecord(const Keywords& oldKeywords);
 void DeleteRecord();

@@ -6,6 +6,7 @@
 
 #include "core/memory.h"
 #include "core/os.h"
+#include "food/key_commit.h"
 
 namespace {
 
@@ -258,20 +259,18 @@ IndexFileFailure WriteIndexFile(os::RecordFile& file, size_t postings) {
   return IndexFileFailure::kNone;
 }
 
-// Puts both new files in place. Should the second rename fail, the first
-// new file is removed again: a missing pair is reported at the next start,
-// a mismatched one could go unnoticed.
 KeySaveResult CommitPair(os::RecordFile& keys, os::RecordFile& index) {
-  // The key file's rewrite is discarded when it ends.
-  if (!os::Commit(index).ok()) return {KeyFileFailure::kNone, IndexFileFailure::kNotSaved};
-  if (!os::Commit(keys).ok()) {
-    // The committed index is open; it is closed before it can be erased.
-    os::Close(index);
-    // A failed erase leaves a lone index, which the next start reports.
-    os::IgnoreFailure(os::Erase(index));
-    return {KeyFileFailure::kNotSaved, IndexFileFailure::kNone};
+  const PairCommit commit = CommitKeyPair(keys, index);
+  switch (commit.stage) {
+    case PairCommit::kDone: return {};
+    case PairCommit::kIndexNotFlushed: return {KeyFileFailure::kNone, IndexFileFailure::kNotSaved};
+    // The new pair may be only half in place until the next start finishes
+    // it; until then the old keys count as not replaced.
+    case PairCommit::kKeysNotFlushed:
+    case PairCommit::kMarkerNotWritten:
+    case PairCommit::kNotAllInPlace: break;
   }
-  return {};
+  return {KeyFileFailure::kNotSaved, IndexFileFailure::kNone};
 }
 
 }  // namespace
@@ -284,6 +283,9 @@ KeyLoadResult LoadKeys() {
 
 KeyLoadResult LoadKeys(uint32_t recordCount) {
   FreeKeys();
+  // A save that was cut short is completed first. Should that fail, the
+  // pair on disk is loaded as it is and judged like any other.
+  os::IgnoreFailure(FinishKeyCommit());
   const KeyLoadResult result = LoadPair(recordCount);
   // Half a list would find some foods and not others.
   if (result != kLoaded) FreeKeys();
@@ -359,6 +361,10 @@ KeySaveResult SaveKeys() {
   os::NameFile(keyFile, kKeyFileName);
   os::NameFile(indexFile, kIndexFileName);
 
+  // A pair an earlier save left half in place is completed first, so that
+  // its files are not taken for leftovers; should that fail, this save
+  // replaces it anyway.
+  os::IgnoreFailure(FinishKeyCommit());
   KeySaveResult written;
   written.keyFile = os::CreateSafely(keyFile, 1).ok() ? WriteKeyFile(keyFile, keys) : KeyFileFailure::kNotSaved;
   // The index is written even after a key failure, as what went wrong with

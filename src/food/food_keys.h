@@ -21,7 +21,8 @@ enum class [[nodiscard]] KeyLoadResult : uint8_t {
   kOutOfMemory,  // no room for the buffers or the nodes
 };
 
-// Builds foodDatabase.keys from the key files in the current directory. Record
+// Builds foodDatabase.keys from the key files in the current directory,
+// after completing a save of the pair that was cut short (key_commit.h). Record
 // numbers must be below `recordCount`; the first form checks against the
 // records of foodDatabase.records.
 KeyLoadResult LoadKeys();
@@ -59,8 +60,8 @@ struct [[nodiscard]] KeySaveResult {
 };
 
 // Rewrites FOOD.WRD and FOOD.IDX in the current directory from the key list.
-// Both go to temporary files that replace the old pair only when both were
-// written whole. The index is written even after the key file failed, so
+// Both go to temporary files that replace the old pair as one
+// (key_commit.h), and only when both were written whole. The index is written even after the key file failed, so
 // the result tells about both; ok() when the new pair is in place.
 KeySaveResult SaveKeys();
 

@@ -113,7 +113,20 @@ os::Status WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& r
   if (os::Status error = os::Seek(file, n); error != os::kOk) return error;
   RecordBytes bytes{};
   EncodeFoodRecord(record, bytes);
-  return os::WriteRecord(file, bytes);
+  const os::Status written = os::WriteRecord(file, bytes);
+  // Part of a new record may have reached the file; a partial record at the
+  // end would make the whole file unreadable to the key builder.
+  if (!written.ok() && n == count) os::IgnoreFailure(os::Truncate(file, count));  // the write's error is what counts
+  return written;
+}
+
+FoodFileTail CutPartialFoodRecord(os::RecordFile& file) {
+  uint64_t bytes = 0;
+  uint32_t records = 0;
+  if (!os::SizeInBytes(file, bytes).ok() || !os::Size(file, records).ok()) return FoodFileTail::kPartialKept;
+  if (bytes % kFoodRecordSize == 0) return FoodFileTail::kWhole;
+  if (os::IsReadOnly(file.openedPath) || !os::Truncate(file, records).ok()) return FoodFileTail::kPartialKept;
+  return FoodFileTail::kPartialCut;
 }
 
 os::Status AppendFoodRecord(os::RecordFile& file, const FoodRecord& record) {

@@ -63,10 +63,21 @@ void CloseFoodFile(os::RecordFile& file);
 os::Status ReopenFoodFile(os::RecordFile& file);
 os::Status ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record);
 os::Status ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record);
+// A record added at the end that could not be written whole (a full disk,
+// a write error) is cut off again: the file keeps whole records only.
 os::Status WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record);
 // Writes the record at number = count; a partial last record is overwritten.
 os::Status AppendFoodRecord(os::RecordFile& file, const FoodRecord& record);
 // Whole records only: a partial last record does not count.
 os::Status CountFoodRecords(os::RecordFile& file, uint32_t& count);
+// What a look at the end of the file found: a partial last record is left
+// by a write that was cut short (a crash, a full disk) and is cut off, so
+// that the file holds whole records only.
+enum class [[nodiscard]] FoodFileTail : uint8_t {
+  kWhole,
+  kPartialCut,
+  kPartialKept,  // not cut: the file is read-only or the cut failed
+};
+FoodFileTail CutPartialFoodRecord(os::RecordFile& file);
 // The number of the record the next read would fetch.
 os::Status FoodFilePosition(os::RecordFile& file, uint32_t& position);

@@ -5,6 +5,7 @@
 
 #include "core/os.h"
 #include "food/food_record.h"
+#include "food/key_commit.h"
 #include "food/key_files.h"
 
 namespace {
@@ -64,25 +65,30 @@ using Failure = std::optional<std::string>;
   return std::nullopt;
 }
 
-// Both files are written whole before either replaces the old one. Should
-// the second rename fail, the first new file goes again: no pair is
-// better than a mismatched one.
+// Both files are written whole before either replaces the old one, and
+// the two replace the old pair as one: a crash at any moment leaves the
+// old pair or the new one.
 [[nodiscard]] Failure WritePair(std::span<const uint8_t> keyBytes, std::span<const uint8_t> indexBytes) {
+  // A pair an earlier run left half in place is completed first; should
+  // that fail, this run replaces it anyway.
+  os::IgnoreFailure(FinishKeyCommit());
   os::RecordFile keys;
   os::RecordFile index;
   if (Failure failure = WriteTemporary(keys, kKeyFileOut, keyBytes)) return failure;
   if (Failure failure = WriteTemporary(index, kIndexFileOut, indexBytes)) return failure;
-  if (os::Status code = os::Commit(index); !code.ok())
-    return Describe("cannot write", kIndexFileOut, code) + "; the old key files are unchanged";
-  // Closed now, so that it can be erased should the keys fail.
-  os::Close(index);
-  if (os::Status code = os::Commit(keys); !code.ok()) {
-    // The new index without its keys would be a mismatched pair.
-    os::IgnoreFailure(os::Erase(index));
-    return Describe("cannot write", kKeyFileOut, code) + "; " + std::string(kIndexFileOut) +
-           " was removed again, run idxbld again";
+  const PairCommit commit = CommitKeyPair(keys, index);
+  constexpr std::string_view kOldPairKept = "; the old key files are unchanged";
+  switch (commit.stage) {
+    case PairCommit::kDone: return std::nullopt;
+    case PairCommit::kKeysNotFlushed: return Describe("cannot write", kKeyFileOut, commit.status) + std::string(kOldPairKept);
+    case PairCommit::kIndexNotFlushed:
+      return Describe("cannot write", kIndexFileOut, commit.status) + std::string(kOldPairKept);
+    case PairCommit::kMarkerNotWritten:
+      return Describe("cannot write", kKeyCommitFileName, commit.status) + std::string(kOldPairKept);
+    case PairCommit::kNotAllInPlace: break;
   }
-  return std::nullopt;
+  return Describe("cannot rename", "the new key files", commit.status) +
+         "; they are put in place at the next start of Zelvora or idxbld";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "food/food_editor.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "screen/user_settings.h"
 #include "support/fake_overlay.h"
 #include "support/food_files.h"
+#include "support/file_size_limit.h"
 #include "support/food_fixture.h"
 
 namespace {
@@ -55,6 +57,8 @@ std::string DescribeSorted(KeyTable table) {
             [](const KeyChain& a, const KeyChain& b) { return a.keyword.View() < b.keyword.View(); });
   return DescribeKeys(table);
 }
+
+std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 std::vector<std::string> calls;
 
@@ -539,6 +543,76 @@ TEST_F(FoodEditorTest, AFullFileTakesNoFurtherRecord) {
   EXPECT_EQ(RecordCount(), kMaxKeyedRecords);
   EXPECT_TRUE(dir.Read("FOOD.NTX") == file);
   EXPECT_EQ(KeyCount(), 0u);
+}
+
+// A disk that fills up part way through a new record: the file is cut
+// back to its whole records, and keys and display stay as they were.
+TEST_F(FoodEditorTest, AnAddOnAFullDiskLeavesNoPartialRecord) {
+  MakeFoods({{"Apple"}, {"Plum, red"}});
+  const std::string before = dir.Read("FOOD.NTX");
+  const std::string keysBefore = DescribeKeys(KeyListAsTable());
+  std::vector<console::KeyEvent> script = {CharKey('a')};
+  for (auto key : NewRecordKeys("Kiwi")) script.push_back(key);
+  script.push_back(CharKey(' '));
+  std::vector<std::string> seen;
+  {
+    const testing_support::FileSizeLimit limit(before.size() + 40);
+    seen = Browse(script);
+  }
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[seen.size() - 2], "Kiwi [Disk file error]");
+  EXPECT_EQ(seen.back(), "Apple");
+  EXPECT_TRUE(dir.Read("FOOD.NTX") == before);
+  EXPECT_EQ(DescribeKeys(KeyListAsTable()), keysBefore);
+  EXPECT_FALSE(KeyFilesWritten());
+}
+
+// A food file or key file without write bits, or a directory without
+// them: an add, a change, a delete and F2 are each refused, and nothing
+// changes on disk or in memory.
+TEST_F(FoodEditorTest, AReadOnlyDatabaseIsNotChanged) {
+  const char* const kinds[] = {"FOOD.NTX", "food.wrd", "food.idx", "."};
+  for (const char* readOnly : kinds) {
+    SCOPED_TRACE(readOnly);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    MakeFoods({{"Apple"}, {"Plum, red"}});
+    SetOrigin(1, User);
+    dir.Write("food.wrd", AsText(EncodeKeyFile(KeyListAsTable())));
+    dir.Write("food.idx", AsText(EncodeIndexFile(KeyListAsTable())));
+    const std::vector<std::string> files = {"FOOD.NTX", "food.wrd", "food.idx"};
+    std::vector<std::string> before;
+    for (const std::string& file : files) before.push_back(dir.Read(file));
+    const std::string keysBefore = DescribeKeys(KeyListAsTable());
+    ASSERT_EQ(::chmod(dir.File(readOnly).c_str(), std::string(readOnly) == "." ? 0555 : 0444), 0);
+
+    std::vector<console::KeyEvent> script = {CharKey('a')};
+    for (auto key : NewRecordKeys("Kiwi")) script.push_back(key);
+    script.push_back(CharKey(' '));
+    script.push_back(CharKey('n'));
+    script.push_back(CharKey('e'));
+    for (auto key : Typed("Sloe")) script.push_back(key);
+    script.push_back(ExtKey(kF2));
+    script.push_back(CharKey(' '));
+    script.push_back(ExtKey(kDel));
+    script.push_back(CharKey(' '));
+    script.push_back(ExtKey(kF2));
+    script.push_back(CharKey(' '));
+    const auto seen = Browse(script);
+    std::vector<std::string> notes;
+    for (size_t i = 0; i < seen.size(); ++i)
+      if (seen[i].find('[') != std::string::npos || (i > 0 && seen[i - 1].find('[') != std::string::npos))
+        notes.push_back(seen[i]);
+    const std::string refused = " [Disk file error]";
+    EXPECT_EQ(notes, (std::vector<std::string>{"Kiwi" + refused, "Apple", "Sloe, red" + refused, "Plum, red",
+                                               "Plum, red" + refused, "Plum, red", "Plum, red" + refused,
+                                               "Plum, red"}));
+    for (size_t f = 0; f < files.size(); ++f) EXPECT_TRUE(dir.Read(files[f]) == before[f]) << files[f];
+    EXPECT_EQ(DescribeKeys(KeyListAsTable()), keysBefore);
+    EXPECT_EQ(currentFood.name, "Plum, red");
+    EXPECT_EQ(currentFood.origin, User);
+    ASSERT_EQ(::chmod(dir.File(readOnly).c_str(), std::string(readOnly) == "." ? 0755 : 0644), 0);
+    CloseFoodFile(foodDatabase.records);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sys/stat.h>
 #include <string>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -225,6 +227,56 @@ TEST_F(FoodFileTest, ClosedFileReportsErrors) {
   EXPECT_NE(CountFoodRecords(file, count), os::kOk);
   EXPECT_NE(ReadFoodRecord(file, 0, r), os::kOk);
   EXPECT_NE(AppendFoodRecord(file, r), os::kOk);
+}
+
+// A record that a full disk cut short leaves nothing behind: the file
+// ends after its last whole record again, a partial record from before
+// included.
+TEST_F(FoodFileTest, AnAddThatFailsPartWayLeavesWholeRecordsOnly) {
+  const std::string two = RecordImage(Sample("One", 1)) + RecordImage(Sample("Two", 2));
+  for (const std::string& before : {two, two + std::string(40, 'z')}) {
+    SCOPED_TRACE(before.size());
+    dir.Write("food.ntx", before);
+    ASSERT_EQ(OpenFoodFile(file), os::kOk);
+    {
+      const testing_support::FileSizeLimit limit(two.size() + 40);  // room for part of the record only
+      EXPECT_EQ(AppendFoodRecord(file, Sample("Three", 3)), os::kDiskFull);
+    }
+    CloseFoodFile(file);
+    EXPECT_TRUE(dir.Read("food.ntx") == two);
+  }
+}
+
+// A start cuts off a partial record that a crash left; a read-only file
+// stays as it is.
+TEST_F(FoodFileTest, APartialLastRecordIsCutOffUnlessTheFileIsReadOnly) {
+  const std::string whole = RecordImage(Sample("One", 1)) + RecordImage(Sample("Two", 2));
+  struct Case {
+    std::string bytes;
+    bool readOnly;
+    FoodFileTail tail;
+    std::string after;
+  };
+  const Case cases[] = {
+      {whole, false, FoodFileTail::kWhole, whole},
+      {"", false, FoodFileTail::kWhole, ""},
+      {whole + std::string(40, 'z'), false, FoodFileTail::kPartialCut, whole},
+      {std::string(87, 'z'), false, FoodFileTail::kPartialCut, ""},
+      {whole + std::string(40, 'z'), true, FoodFileTail::kPartialKept, whole + std::string(40, 'z')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bytes.size()) + (c.readOnly ? " read-only" : ""));
+    dir.Write("food.ntx", c.bytes);
+    ASSERT_EQ(::chmod(dir.File("food.ntx").c_str(), c.readOnly ? 0444 : 0644), 0);
+    ASSERT_EQ(OpenFoodFile(file), os::kOk);
+    EXPECT_EQ(CutPartialFoodRecord(file), c.tail);
+    uint32_t count = 0;
+    ASSERT_EQ(CountFoodRecords(file, count), os::kOk);
+    EXPECT_EQ(count, c.after.size() / kFoodRecordSize);
+    CloseFoodFile(file);
+    EXPECT_TRUE(dir.Read("food.ntx") == c.after);
+    ASSERT_EQ(::chmod(dir.File("food.ntx").c_str(), 0644), 0);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "food/food_keys.h"
+#include "food/food_record.h"
 #include "food/key_files.h"
 #include "support/file_size_limit.h"
 #include "support/food_files.h"
@@ -186,6 +187,31 @@ TEST_F(IdxbldTest, AWriteErrorKeepsTheOldPair) {
   EXPECT_EQ(dir_.Read("FOOD.WRD"), "old keys");
   EXPECT_EQ(dir_.Read("FOOD.IDX"), "old index");
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"FOOD.IDX", "FOOD.NTX", "FOOD.WRD"}));
+}
+
+// The partial record a crash leaves stops idxbld until a start of the
+// program cuts it off; then the keys are built from the whole records.
+TEST_F(IdxbldTest, BuildsOnceAStartCutOffAPartialRecord) {
+  const std::string records = FoodFileImage(kFoods);
+  dir_.Write("FOOD.NTX", records + std::string(40, 'z'));
+  EXPECT_EQ(Run({"INSTALL"}), 1);
+  {
+    os::RecordFile file;
+    ASSERT_EQ(OpenFoodFile(file), os::kOk);
+    EXPECT_EQ(CutPartialFoodRecord(file), FoodFileTail::kPartialCut);
+  }
+  EXPECT_TRUE(dir_.Read("FOOD.NTX") == records);
+  err_.str("");
+  EXPECT_EQ(Run({"INSTALL"}), 0);
+  EXPECT_EQ(err_.str(), "");
+  KeyTable built;
+  ASSERT_TRUE(BuildKeyTable(kFoods, built));
+  KeyTable table;
+  const std::string keys = dir_.Read("FOOD.WRD"), index = dir_.Read("FOOD.IDX");
+  ASSERT_TRUE(DecodeKeyFiles(std::span(reinterpret_cast<const uint8_t*>(keys.data()), keys.size()),
+                             std::span(reinterpret_cast<const uint8_t*>(index.data()), index.size()),
+                             static_cast<uint32_t>(kFoods.size()), table));
+  EXPECT_EQ(DescribeKeys(table), DescribeKeys(built));
 }
 
 }  // namespace
