@@ -50,4 +50,24 @@ class ScopedBudget {
   std::optional<std::size_t> previous_;
 };
 
+// Fails one allocation for the life of the object (tests): the n-th
+// request from its construction on (1 for the next one) gives no block;
+// every other request is served as usual.
+class ScopedFailingAllocation {
+ public:
+  explicit ScopedFailingAllocation(std::size_t nth);
+  ~ScopedFailingAllocation();
+  ScopedFailingAllocation(const ScopedFailingAllocation&) = delete;
+  ScopedFailingAllocation& operator=(const ScopedFailingAllocation&) = delete;
+
+  // Requests made since construction, the failed one included.
+  std::size_t Requests() const;
+  // Whether the n-th request came (and was refused).
+  bool Failed() const;
+
+ private:
+  std::size_t start_;
+  std::size_t nth_;
+};
+
 }  // namespace memory

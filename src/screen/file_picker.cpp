@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/memory.h"
 #include "core/os.h"
+#include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/user_settings.h"
 
@@ -40,6 +41,7 @@ void FilePicker::Draw() {
 
 int FilePicker::Fill(bool show) {
   count = 0;
+  outOfMemory = false;
   if (!settings.dataPath.empty()) {
     // The whole path or nothing: a shortened path would be another place.
     std::string directory = settings.dataPath;
@@ -54,7 +56,10 @@ int FilePicker::Fill(bool show) {
        error = os::FindNext(search, name)) {
     if (show) {
       auto* entry = memory::New<FileEntry>();
-      if (entry == nullptr) break;
+      if (entry == nullptr) {
+        outOfMemory = true;
+        break;
+      }
       entry->name = name;
       entry->next = &head;
       entry->prev = head.prev;
@@ -162,6 +167,15 @@ void ChooseDataFile(std::string& name, bool& chosen) {
   if (filePicker.Fill(false) > 0) {
     filePicker.Draw();
     filePicker.Fill(true);
+    if (filePicker.OutOfMemory()) {
+      // A list short of names would hide files that are there; nothing is
+      // picked, as after Esc.
+      filePicker.Done();
+      ShowMessageAndWait("Out of memory");
+      name.clear();
+      chosen = true;
+      return;
+    }
     filePicker.Select(name, chosen);
     name = TruncateText(name, kMaxNameLength);
   } else {

@@ -27,6 +27,8 @@ class FilePicker : public PopupMenu {
   void Done() override;
 
   int Count() const { return count; }
+  // The last Fill(true) could not hold every name it found.
+  bool OutOfMemory() const { return outOfMemory; }
 
  private:
   void RedrawLine(int listLine, const FileEntry& entry);
@@ -34,6 +36,7 @@ class FilePicker : public PopupMenu {
 
   FileEntry head;
   int count = 0;
+  bool outOfMemory = false;
   int line = 1;
   FileEntry* top = nullptr;
   FileEntry* current = nullptr;
