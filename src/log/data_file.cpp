@@ -227,6 +227,9 @@ os::Status PutNewFileInPlace(const SaveTarget& target, const std::string& asideB
       dropAside();
       return backedUp;
     }
+    // A rename between two names of one file (a save killed between its
+    // renames left the backup a name of the data file) changes nothing.
+    if (os::FileExists(fresh)) os::IgnoreFailure(os::EraseFile(fresh));
     // Best effort: the backup is whole under either name after a crash.
     os::IgnoreFailure(os::SyncDirectory(target.backupPath));
   }
