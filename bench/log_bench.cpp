@@ -2,7 +2,11 @@
 // of meals (ten a day).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "core/format.h"
@@ -95,5 +99,50 @@ void BM_LoadTenYears(benchmark::State& state) {
   state.counters["days"] = CountEntries(dayList);
 }
 BENCHMARK(BM_LoadTenYears)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A day entry for every date the program accepts (1979-12-01 to
+// 2099-12-31, 43,8xx days), written straight to a file in date order or
+// shuffled: the two loads should take about the same time.
+void WriteEveryDay(const std::string& path, bool shuffled) {
+  std::vector<DayNumber> dates;
+  for (DayNumber date = DayNumberOfDate(1979, 12, 1); date <= DayNumberOfDate(2099, 12, 31); ++date)
+    dates.push_back(date);
+  if (shuffled) std::shuffle(dates.begin(), dates.end(), std::mt19937(42));
+  std::vector<uint8_t> bytes(dates.size() * kLogRecordSize);
+  for (size_t i = 0; i < dates.size(); ++i) {
+    LogRecord day;
+    day.kind = kDayEntry;
+    day.totals.date = dates[i];
+    day.totals.dateText.Assign(DayNumberToText(dates[i]));
+    day.totals.calories = 2000;
+    WriteLogRecord(day, std::span<uint8_t, kLogRecordSize>(bytes.data() + i * kLogRecordSize, kLogRecordSize));
+  }
+  os::RecordFile file;
+  os::NameFile(file, path);
+  if (os::Create(file, 1).ok()) os::IgnoreFailure(os::WriteBlock(file, bytes));  // a failed write shows in the load
+  os::Close(file);
+}
+
+void LoadEveryDay(benchmark::State& state, bool shuffled) {
+  LogFixture fixture;
+  const std::string name = shuffled ? "bench-days-shuffled.dat" : "bench-days-in-order.dat";
+  WriteEveryDay(name, shuffled);
+  for (auto _ : state) {
+    std::string loaded = name;
+    static_cast<void>(LoadDataFile(loaded, true));
+  }
+  state.counters["days"] = CountEntries(dayList);
+  os::Close(dataFile);
+  os::IgnoreFailure(os::EraseFile(name));
+}
+
+void BM_LoadEveryDayInDateOrder(benchmark::State& state) { LoadEveryDay(state, false); }
+void BM_LoadEveryDayInRandomOrder(benchmark::State& state) { LoadEveryDay(state, true); }
+BENCHMARK(BM_LoadEveryDayInDateOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadEveryDayInRandomOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -95,6 +95,27 @@ int CodeForErrno(int error) {
   }
 }
 
+// The armed fault of each kind of call: the call number that is to fail
+// (0: none) and the errno it fails with, and the calls counted so far.
+struct FaultState {
+  int failAt = 0;
+  int error = 0;
+  int calls = 0;
+};
+std::array<FaultState, static_cast<size_t>(fault::Call::kCount)> faults{};
+
+// 0, or the errno an armed test fault makes this call fail with.
+int InjectedError(fault::Call call) {
+  FaultState& state = faults[static_cast<size_t>(call)];
+  ++state.calls;
+  return state.calls == state.failAt ? state.error : 0;
+}
+
+// A write beyond the file size limit (ulimit -f) must fail with EFBIG like
+// a full disk, not end the program with SIGXFSZ: ignored from the start,
+// for every program built on this layer.
+[[maybe_unused]] const bool fileSizeSignalIgnored = [] { return signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+
 std::string ParentOf(std::string_view path) {
   const size_t slash = path.rfind('/');
   if (slash == kNoPos) return ".";
@@ -172,6 +193,7 @@ ssize_t ReadFully(int fd, uint8_t* data, size_t size) {
 // 0, or the errno of the failure.
 int WriteFully(int fd, const uint8_t* data, size_t size) {
   size_t total = 0;
+  if (const int injected = InjectedError(fault::Call::kWrite); injected != 0) return injected;
   while (total < size) {
     const ssize_t n = write(fd, data + total, size - total);
     if (n < 0) {
@@ -196,22 +218,107 @@ void Adopt(RecordFile& file, int fd, uint16_t recordSize, std::string openedPath
   file.tempPath.clear();
 }
 
-// A fresh name beside `target` for its new contents. The leading dot keeps
-// it out of plain file listings.
-std::string TemporaryName(const std::string& target, unsigned attempt) {
-  static unsigned counter = 0;
-  std::string directory = ParentOf(target);
-  if (directory.back() != '/') directory += '/';
+// The name of a file beside `target` without its directory, cut so that
+// a temporary name made of it stays within NAME_MAX.
+std::string TemporaryBase(const std::string& target) {
   const size_t slash = target.rfind('/');
   std::string base = slash == kNoPos ? target : target.substr(slash + 1);
-  if (base.size() > 200) base.resize(200);  // room for the suffix within NAME_MAX
-  timespec now {};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const auto mix = static_cast<unsigned long long>(now.tv_nsec) ^
-                   (static_cast<unsigned long long>(getpid()) << 32) ^ (++counter * 7919ULL) ^ attempt;
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, "%llx", mix);
-  return directory + "." + base + "." + suffix + ".tmp";
+  if (base.size() > 200) base.resize(200);
+  return base;
+}
+
+std::string DirectoryPrefix(const std::string& target) {
+  std::string directory = ParentOf(target);
+  if (directory.back() != '/') directory += '/';
+  return directory;
+}
+
+// A fresh name beside `target`: ".NAME.PID.N.tmp", N counting the names
+// this process made, so that no two processes or attempts share one and a
+// leftover tells whose it was. The leading dot keeps it out of plain file
+// listings.
+std::string TemporaryName(const std::string& target) {
+  static unsigned long counter = 0;
+  return DirectoryPrefix(target) + "." + TemporaryBase(target) + "." + std::to_string(getpid()) + "." +
+         std::to_string(++counter) + ".tmp";
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made a temporary name of `base`, or 0 when `name` is
+// not one.
+pid_t TemporaryNameOwner(std::string_view name, std::string_view base) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (name.size() < base.size() + 2 + kSuffix.size() || name[0] != '.' || name.substr(1, base.size()) != base ||
+      name[1 + base.size()] != '.' || !name.ends_with(kSuffix))
+    return 0;
+  const std::string_view numbers = name.substr(base.size() + 2, name.size() - base.size() - 2 - kSuffix.size());
+  const size_t dot = numbers.find('.');
+  if (dot == kNoPos || !AllDigits(numbers.substr(0, dot)) || !AllDigits(numbers.substr(dot + 1)) || dot > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(numbers.substr(0, dot))));
+}
+
+bool ProcessIsRunning(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// Flushes the directory holding `path`, so that a rename in it lasts.
+Status SyncDirectoryOf(const std::string& path) {
+  const int dir = open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return CodeForErrno(errno);
+  int error = InjectedError(fault::Call::kSyncDirectory);
+  if (error == 0 && fsync(dir) != 0) error = errno;
+  close(dir);
+  return error == 0 ? Status(kOk) : Status(CodeForErrno(error));
+}
+
+// rename(2), or the errno of its failure (a test fault included).
+int RenameEntry(const std::string& from, const std::string& to) {
+  if (const int injected = InjectedError(fault::Call::kRename); injected != 0) return injected;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// fsync(2) of a file, or the errno of its failure (a test fault included).
+int SyncDescriptor(int fd) {
+  if (const int injected = InjectedError(fault::Call::kSync); injected != 0) return injected;
+  return fsync(fd) == 0 ? 0 : errno;
+}
+
+// The bytes of `from` into the new file `to` (made with O_EXCL), flushed
+// to disk, with the permission bits of the original.
+int CopyInto(const std::string& from, const std::string& to) {
+  const int source = OpenDescriptor(from, O_RDONLY, 0);
+  if (source < 0) return errno;
+  struct stat info {};
+  if (fstat(source, &info) != 0) {
+    const int error = errno;
+    close(source);
+    return error;
+  }
+  const int target = OpenDescriptor(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, info.st_mode & 0777);
+  if (target < 0) {
+    const int error = errno;
+    close(source);
+    return error;
+  }
+  std::array<uint8_t, 65536> buffer{};
+  int error = 0;
+  while (error == 0) {
+    const ssize_t n = ReadFully(source, buffer.data(), buffer.size());
+    if (n < 0) {
+      error = errno;
+    } else if (n == 0) {
+      break;
+    } else {
+      error = WriteFully(target, buffer.data(), static_cast<size_t>(n));
+    }
+  }
+  if (error == 0) error = fchmod(target, info.st_mode & 0777) == 0 ? 0 : errno;
+  if (error == 0) error = SyncDescriptor(target);
+  close(source);
+  close(target);
+  if (error != 0) unlink(to.c_str());
+  return error;
 }
 
 // Glob matching: "*" any run of characters, "?" one character.
@@ -444,7 +551,7 @@ Status CreateSafely(RecordFile& file, uint16_t recordSize) {
   std::string temp;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = TemporaryName(target, attempt);
+    temp = TemporaryName(target);
     fd = OpenDescriptor(temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (fd < 0 && errno != EEXIST) return PathErrorCode(errno, temp);
   }
@@ -466,28 +573,30 @@ Status Commit(RecordFile& file) {
   if (file.fd < 0) return kFileNotOpen;
   if (file.tempPath.empty()) {
     // Devices and pipes cannot be flushed, and need not be.
-    if (fsync(file.fd) != 0 && errno != EINVAL && errno != EROFS) return CodeForErrno(errno);
+    if (const int error = SyncDescriptor(file.fd); error != 0 && error != EINVAL && error != EROFS)
+      return CodeForErrno(error);
     return kOk;
   }
-  if (fsync(file.fd) != 0) {
-    const int code = CodeForErrno(errno);
+  if (const int error = SyncDescriptor(file.fd); error != 0) {
     Discard(file);
-    return code;
+    return CodeForErrno(error);
   }
-  if (rename(file.tempPath.c_str(), file.openedPath.c_str()) != 0) {
-    const int code = PathErrorCode(errno, file.openedPath);
+  if (const int error = RenameEntry(file.tempPath, file.openedPath); error != 0) {
+    const int code = PathErrorCode(error, file.openedPath);
     Discard(file);
     return code;
   }
   file.tempPath.clear();
   // The rename itself reaches the disk with the directory. The new file is
   // in place by now, so a failure here is not the caller's to handle.
-  const int dir = open(ParentOf(file.openedPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  IgnoreFailure(SyncDirectoryOf(file.openedPath));
   return kOk;
+}
+
+Status Sync(RecordFile& file) {
+  if (file.fd < 0) return kFileNotOpen;
+  const int error = SyncDescriptor(file.fd);
+  return error == 0 ? Status(kOk) : Status(CodeForErrno(error));
 }
 
 void Discard(RecordFile& file) {
@@ -655,9 +764,69 @@ Status RenameFile(std::string_view from, std::string_view to) {
       targetInfo.st_ino == sourceInfo.st_ino) {
     target = std::string(to);  // the same file under a new case
   }
-  if (rename(source.c_str(), target.c_str()) != 0) return PathErrorCode(errno, target);
+  if (const int error = RenameEntry(source, target); error != 0) return PathErrorCode(error, target);
   return kOk;
 }
+
+std::string FollowLink(std::string_view path) {
+  std::string resolved = ResolveCase(path);
+  struct stat info {};
+  if (!IsValidPath(path) || lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return resolved;
+  std::array<char, PATH_MAX> real{};
+  if (realpath(resolved.c_str(), real.data()) == nullptr) return resolved;  // dangling
+  return real.data();
+}
+
+std::string TemporaryNameFor(std::string_view target) { return TemporaryName(std::string(target)); }
+
+Status LinkOrCopy(std::string_view from, std::string_view to) {
+  if (!IsValidPath(from) || !IsValidPath(to)) return kInvalidName;
+  const std::string source = ResolveCase(from);
+  const std::string target(to);
+  int error = InjectedError(fault::Call::kLink);
+  if (error == 0 && link(source.c_str(), target.c_str()) != 0) error = errno;
+  // File systems without hard links, or a file with too many, get a copy.
+  if (error == EPERM || error == EXDEV || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP)
+    error = CopyInto(source, target);
+  return error == 0 ? Status(kOk) : Status(PathErrorCode(error, target));
+}
+
+Status SyncDirectory(std::string_view path) {
+  if (!IsValidPath(path)) return kInvalidName;
+  return SyncDirectoryOf(ResolveCase(path));
+}
+
+void RemoveLeftovers(std::string_view target) {
+  if (!IsValidPath(target)) return;
+  const std::string real = FollowLink(target);
+  const std::string base = TemporaryBase(real);
+  const std::string directory = DirectoryPrefix(real);
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t owner = TemporaryNameOwner(entry->d_name, base);
+    // A name of a running process other than this one may be a rewrite
+    // under way; this process has none while it starts one.
+    if (owner > 0 && (owner == getpid() || !ProcessIsRunning(owner))) leftovers.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  for (const std::string& name : leftovers) unlink((directory + name).c_str());
+}
+
+namespace fault {
+
+void FailCall(Call call, int nth, int error) {
+  FaultState& state = faults[static_cast<size_t>(call)];
+  state.failAt = state.calls + nth;
+  state.error = error;
+}
+
+void ClearFaults() { faults = {}; }
+
+int CallsSoFar(Call call) { return faults[static_cast<size_t>(call)].calls; }
+
+}  // namespace fault
 
 std::string ResolveCase(std::string_view path) {
   if (!IsValidPath(path)) return std::string(path);

@@ -77,6 +77,8 @@ Status Create(RecordFile& file, uint16_t recordSize);
 // Discard only closes it.
 Status CreateSafely(RecordFile& file, uint16_t recordSize);
 Status Commit(RecordFile& file);
+// Flushes what was written to the disk (fsync).
+Status Sync(RecordFile& file);
 void Discard(RecordFile& file);
 // Errors are ignored, a closed file included. A file made by CreateSafely
 // and not committed is discarded.
@@ -114,6 +116,36 @@ Status Erase(const RecordFile& file);
 Status Rename(RecordFile& file, std::string_view newPath);
 Status EraseFile(std::string_view path);
 Status RenameFile(std::string_view from, std::string_view to);
+
+// The file a symbolic link at `path` leads to (an absolute path), or, for
+// anything but a link that leads somewhere, the path found whatever its
+// case. A rewrite by CreateSafely goes to that file.
+std::string FollowLink(std::string_view path);
+// A fresh temporary name beside `target` of the pattern CreateSafely uses
+// (".NAME.PID.N.tmp"): unique per process and call, never reused.
+std::string TemporaryNameFor(std::string_view target);
+// Gives the existing file `from` the second name `to`, which must not
+// exist, as a hard link; where the file system cannot link, `to` becomes a
+// copy flushed to disk with the same permission bits.
+Status LinkOrCopy(std::string_view from, std::string_view to);
+// Flushes the directory holding `path`, so that renames in it last.
+Status SyncDirectory(std::string_view path);
+// Erases the temporary files beside `target` (followed if a link) of
+// CreateSafely's and TemporaryNameFor's pattern that a rewrite killed
+// before its end left: those of this process and of processes that no
+// longer run. Other files are never touched. Best effort.
+void RemoveLeftovers(std::string_view target);
+
+// Test hooks: the nth call from now (1 for the next) of a kind fails with
+// the errno given, as the system call would. Writes, fsyncs of files and
+// of directories, renames and links of this layer count.
+namespace fault {
+enum class Call { kWrite, kSync, kSyncDirectory, kRename, kLink, kCount };
+void FailCall(Call call, int nth, int error);
+// Disarms every fault and sets the counts back to 0.
+void ClearFaults();
+int CallsSoFar(Call call);
+}  // namespace fault
 
 // The path of an existing file or directory matching `path` whatever the
 // case of the letters of each of its parts; the parts from the first one

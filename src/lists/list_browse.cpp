@@ -168,6 +168,7 @@ void ListView::DeleteMarked() {
   for (int i = 0; i < lines && record != head; ++i) {
     LogRecord* above = record->prev;
     if (record == topLine) topLineDeleted = true;
+    NoteMealChanged(*record);
     UnlinkAndFree(record);
     count = static_cast<uint16_t>(count - 1);
     record = above;

@@ -44,6 +44,7 @@ bool AddMealEntry(const FoodRecord& food, Real6 portions) {
     FreeLogRecord(entry);
     return false;
   }
+  NoteMealChanged(*entry);
   views.meals.AppendLine(entry);
   if (views.mode == MEALS) {
     AddMealToTotals(*entry);

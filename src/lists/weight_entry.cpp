@@ -53,6 +53,7 @@ void EnterWeight(uint8_t firstChar) {
       }
       if (day != nullptr) {
         day->totals.weight = *weight;
+        MarkDayChanged(dietLog.workingDate);
         dietLog.modified = true;
       }
     } else {

@@ -94,21 +94,6 @@ os::Status DiscardOnFailure(os::Status written) {
   return written;
 }
 
-bool EntryExists(const std::string& path) { return os::FileExists(path) || os::DirectoryExists(path); }
-
-// A name beside `path` that nothing uses, for the old backup while the
-// new file is put in place.
-std::string UnusedNameBeside(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (int n = 0; n < 100; ++n) {
-    std::string candidate = directory + "." + base + "." + std::to_string(n) + ".old";
-    if (!EntryExists(candidate)) return candidate;
-  }
-  return {};
-}
-
 // A data file named like its own backup has none.
 bool HasBackup(const SaveTarget& target) { return os::ResolveCase(target.backupPath) != dataFile.openedPath; }
 
@@ -168,7 +153,8 @@ std::optional<SaveTarget> SaveTargetFor(std::string_view fileName) {
   SaveTarget target;
   target.path = directory + parts.name + parts.extension;
   if (!IsValidDataPath(target.path, parts.name)) return std::nullopt;
-  const os::PathParts onDisk = SplitAsGiven(os::ResolveCase(target.path));
+  // Through a link, the backup goes beside the file the link leads to.
+  const os::PathParts onDisk = SplitAsGiven(os::FollowLink(target.path));
   target.backupPath = onDisk.directory + onDisk.name + ".bak";
   return target;
 }
@@ -177,6 +163,9 @@ os::Status CreateTemporaryDataFile(const SaveTarget& target) {
   os::Close(dataFile);
   os::NameFile(dataFile, target.path);
   saveWriter.Drop();
+  // What saves killed before their end left beside this log goes first.
+  os::RemoveLeftovers(target.path);
+  os::RemoveLeftovers(target.backupPath);
   return os::CreateSafely(dataFile, kRecordSize);
 }
 
@@ -200,41 +189,62 @@ os::Status WriteTotalRecords() {
   os::Status written = saveWriter.PutList(dayList);
   if (written.ok()) written = saveWriter.PutList(weekList);
   if (written.ok()) written = saveWriter.Flush();
+  // On the disk before any name changes: the backup and the rename rely
+  // on a complete new file.
+  if (written.ok()) written = os::Sync(dataFile);
   return DiscardOnFailure(written);
 }
 
 os::Result<std::string> SetBackupAside(const SaveTarget& target) {
   if (!HasBackup(target) || !os::FileExists(target.backupPath)) return std::string();
-  std::string aside = UnusedNameBeside(target.backupPath);
-  // A hundred leftovers beside the backup: something else is wrong there.
-  const os::Status moved = aside.empty() ? os::Status(os::kAccessDenied) : os::RenameFile(target.backupPath, aside);
-  if (!moved.ok()) {
+  // A second name for the old backup, which itself stays in place until
+  // the new one replaces it, so that a failed save can put it back.
+  std::string aside = os::TemporaryNameFor(os::ResolveCase(target.backupPath));
+  if (const os::Status kept = os::LinkOrCopy(target.backupPath, aside); !kept.ok()) {
     os::Discard(dataFile);
-    return moved;
+    return kept;
   }
   return aside;
 }
 
 os::Status PutNewFileInPlace(const SaveTarget& target, const std::string& asideBackup) {
   const std::string current = dataFile.openedPath;
-  bool movedCurrent = false;
-  if (HasBackup(target) && os::FileExists(current)) {
-    if (const os::Status moved = os::RenameFile(current, target.backupPath); !moved.ok()) {
-      os::Discard(dataFile);
+  const bool backingUp = HasBackup(target) && os::FileExists(current);
+  // Every step below only ever replaces a complete file by another: the
+  // data file is never missing and the backup never partial.
+  auto dropAside = [&] {
+    if (!asideBackup.empty()) os::IgnoreFailure(os::EraseFile(asideBackup));
+  };
+  if (backingUp) {
+    // The data file gets a second name, which then replaces the backup.
+    const std::string fresh = os::TemporaryNameFor(os::ResolveCase(target.backupPath));
+    os::Status backedUp = os::LinkOrCopy(current, fresh);
+    if (backedUp.ok()) backedUp = os::RenameFile(fresh, target.backupPath);
+    if (!backedUp.ok()) {
       // Undoing the steps so far is all that can be tried.
-      if (!asideBackup.empty()) os::IgnoreFailure(os::RenameFile(asideBackup, target.backupPath));
-      return moved;
+      if (os::FileExists(fresh)) os::IgnoreFailure(os::EraseFile(fresh));
+      os::Discard(dataFile);
+      dropAside();
+      return backedUp;
     }
-    movedCurrent = true;
+    // A rename between two names of one file (a save killed between its
+    // renames left the backup a name of the data file) changes nothing.
+    if (os::FileExists(fresh)) os::IgnoreFailure(os::EraseFile(fresh));
+    // Best effort: the backup is whole under either name after a crash.
+    os::IgnoreFailure(os::SyncDirectory(target.backupPath));
   }
   if (const os::Status committed = os::Commit(dataFile); !committed.ok()) {
-    // Undoing the steps so far is all that can be tried.
-    if (movedCurrent) os::IgnoreFailure(os::RenameFile(target.backupPath, current));
-    if (!asideBackup.empty()) os::IgnoreFailure(os::RenameFile(asideBackup, target.backupPath));
+    // The backup as it was before the save; the data file never changed.
+    // Undoing is all that can be tried.
+    if (backingUp && !asideBackup.empty()) {
+      os::IgnoreFailure(os::RenameFile(asideBackup, target.backupPath));
+    } else if (backingUp) {
+      os::IgnoreFailure(os::EraseFile(target.backupPath));  // a second name of the data file only
+    }
+    dropAside();
     return committed;
   }
-  // A leftover old backup is only clutter beside a complete save.
-  if (!asideBackup.empty()) os::IgnoreFailure(os::EraseFile(asideBackup));
+  dropAside();
   return os::kOk;
 }
 
@@ -276,11 +286,57 @@ void ClearAllLogs() {
   ClearWeekList();
   dayTotals = DayTotals{};
   dayAverages = DayAverages{};
+  ForgetChangedDays();
   if (viewHooks.resetViews != nullptr) viewHooks.resetViews();
 }
 
+namespace {
+
+// The day entries of a load, linked into the day list in one pass when
+// the reading ends (however it ends). Sorting once keeps a load linear in
+// the file's length whatever the order of its days; entries of one date
+// end in the order InsertDayEntry gives them, the later read first.
+class DayEntryCollector {
+ public:
+  DayEntryCollector() = default;
+  DayEntryCollector(const DayEntryCollector&) = delete;
+  DayEntryCollector& operator=(const DayEntryCollector&) = delete;
+  ~DayEntryCollector() { LinkAll(); }
+
+  void Add(LogRecord* entry) { read_.push_back(entry); }
+
+ private:
+  void LinkAll() {
+    std::vector<size_t> order(read_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+      const DayNumber dateA = read_[a]->totals.date;
+      const DayNumber dateB = read_[b]->totals.date;
+      return dateA != dateB ? dateA < dateB : a > b;
+    });
+    LinkSorted(order);
+  }
+  // Merged with what the list held already: before entries of their date.
+  void LinkSorted(const std::vector<size_t>& order) {
+    LogRecord* at = dayList.next;
+    for (const size_t i : order) {
+      LogRecord* entry = read_[i];
+      while (at != &dayList && at->totals.date < entry->totals.date) at = at->next;
+      entry->next = at;
+      entry->prev = at->prev;
+      at->prev->next = entry;
+      at->prev = entry;
+    }
+  }
+
+  std::vector<LogRecord*> read_;
+};
+
+}  // namespace
+
 LogReadOutcome ReadLogRecords() {
   LogReadOutcome outcome;
+  DayEntryCollector days;
   bool mealLinesDrawn = false;
   uint64_t bytes = 0;
   const os::Status sizeKnown = os::SizeInBytes(dataFile, bytes);
@@ -318,7 +374,7 @@ LogReadOutcome ReadLogRecords() {
         break;
       }
       case kDayEntry:
-        InsertDayEntry(record);
+        days.Add(record);
         break;
       case kWeekEntry:
         AppendWeekEntry(record);

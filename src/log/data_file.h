@@ -62,27 +62,36 @@ CompletedName CompletedDataName(std::string_view typed);
 // A save is: CreateTemporaryDataFile, WriteMealRecords, UpdateDayEntry
 // (totals.h), WriteTotalRecords, SetBackupAside, PutNewFileInPlace. A step
 // that fails has undone what it could (the temporary file is discarded),
-// so the data file and its backup stay as they were.
+// so the data file and its backup stay as they were. At no moment of a
+// save, a killed one included, is the data file missing or partial, or
+// the backup anything but a complete earlier log.
 
 struct SaveTarget {
   std::string path;        // the data file, completed with the data path
-  std::string backupPath;  // beside it, named as the file is on the disk
+  // Beside it, named as the file is on the disk; beside the file a link
+  // leads to when the data file is a symbolic link.
+  std::string backupPath;
 };
 // Where fileName saves to; nothing when it is not a valid data path.
 std::optional<SaveTarget> SaveTargetFor(std::string_view fileName);
-// Closes the current data file and opens a temporary file for target.path.
+// Closes the current data file and opens a temporary file for target.path
+// (beside the file a link leads to), first erasing what saves killed
+// before their end left beside the data file and its backup.
 os::Status CreateTemporaryDataFile(const SaveTarget& target);
 // The view state and the seven meal lists.
 os::Status WriteMealRecords();
-// The day and week lists; the temporary file is then complete.
+// The day and week lists; the temporary file is then complete and on the
+// disk.
 os::Status WriteTotalRecords();
-// An existing backup moves to an unused name beside it, so that the data
-// file can become the backup; the name it moved to, or an empty name when
-// there was none to move (a data file named like its backup has none).
+// An existing backup gets a second, temporary name beside it (it stays in
+// place too), so that a failed save can put it back; that name, or an
+// empty name when there was none (a data file named like its backup has
+// none).
 os::Result<std::string> SetBackupAside(const SaveTarget& target);
-// The data file becomes the backup and the temporary file the data file;
-// the old backup set aside is then erased. On failure the old names are
-// put back.
+// The data file becomes the backup (a hard link, or a copy where links
+// are not possible, renamed over it) and the temporary file is renamed
+// over the data file; the old backup's second name is then erased. On
+// failure the backup is put back and the data file was never touched.
 os::Status PutNewFileInPlace(const SaveTarget& target, const std::string& asideBackup);
 
 // ---- Loading ----------------------------------------------------------

@@ -104,9 +104,11 @@ uint16_t CountEntries(const LogRecord& head) {
 
 bool IsEmptyList(const LogRecord& head) { return head.next == &head; }
 
-LogRecord* FindDayEntry() {
+LogRecord* FindDayEntry() { return FindDayEntryOf(dietLog.workingDate); }
+
+LogRecord* FindDayEntryOf(DayNumber date) {
   for (LogRecord* at = dayList.prev; at != &dayList; at = at->prev) {
-    if (at->totals.date == dietLog.workingDate) return at;
+    if (at->totals.date == date) return at;
   }
   return nullptr;
 }

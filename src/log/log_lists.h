@@ -50,3 +50,5 @@ bool IsEmptyList(const LogRecord& head);
 // The day entry of workingDate, looked for from the latest entry back;
 // nullptr when there is none.
 LogRecord* FindDayEntry();
+// The same for any date.
+LogRecord* FindDayEntryOf(DayNumber date);

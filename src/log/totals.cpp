@@ -1,5 +1,7 @@
 #include "log/totals.h"
 
+#include <bitset>
+#include <cstddef>
 #include <string>
 
 #include "core/format.h"
@@ -103,34 +105,68 @@ void ShowAveragesLine() {
   PutText(78, 25, "   ");
 }
 
-os::Status UpdateDayEntry() {
-  LogRecord* entry = FindDayEntry();
-  bool isNew = entry == nullptr;
+namespace {
+
+// The kept days whose meals changed since the last save, by their meal
+// list (days before today).
+std::bitset<kMealListCount> changedDays;
+
+// Refreshes (or makes) the day entry of `date` from its meals; dayTotals
+// is left holding them.
+os::Status RefreshDayEntry(DayNumber date) {
+  LogRecord* entry = FindDayEntryOf(date);
+  const bool isNew = entry == nullptr;
   if (isNew) {
     entry = NewLogRecord();
     if (entry == nullptr) return os::kNotEnoughMemory;
     entry->kind = kDayEntry;
     entry->totals.weight = Real6();
   }
-  int16_t list = DaysBefore(dietLog.workingDate);
+  const int16_t list = DaysBefore(date);
   if (list >= 0 && list < kMealListCount)
     ComputeDayTotals(mealLists[static_cast<size_t>(list)]);
   else
     dayTotals = DayTotals{};
   dayTotals.percent = FatPercent(dayTotals.fat, dayTotals.calories);
   TotalsFields& t = entry->totals;
-  t.dateText.Assign(DayNumberToText(dietLog.workingDate));
-  t.date = dietLog.workingDate;
+  t.dateText.Assign(DayNumberToText(date));
+  t.date = date;
   t.calories = dayTotals.calories;
   t.cholesterol = dayTotals.cholesterol;
   t.sodium = dayTotals.sodium;
   t.notAvailable = dayTotals.notAvailable ? 1 : 0;
   t.fat = dayTotals.fat;
   t.percent = dayTotals.percent;
-  t.weekdayLabel.Assign(WeekdayLabel(WeekdayOf(dietLog.workingDate)));
+  t.weekdayLabel.Assign(WeekdayLabel(WeekdayOf(date)));
   if (isNew) InsertDayEntry(entry);
   return os::kOk;
 }
+
+}  // namespace
+
+os::Status UpdateDayEntry() {
+  os::Status updated = os::kOk;
+  for (size_t back = 0; back < changedDays.size(); ++back) {
+    const auto date = static_cast<DayNumber>(int64_t{dietLog.today} - static_cast<int64_t>(back));
+    if (!changedDays.test(back) || date == dietLog.workingDate) continue;
+    if (const os::Status refreshed = RefreshDayEntry(date); !refreshed.ok()) updated = refreshed;
+  }
+  changedDays.reset();
+  // The working date last: dayTotals then holds its meals.
+  if (const os::Status refreshed = RefreshDayEntry(dietLog.workingDate); !refreshed.ok()) updated = refreshed;
+  return updated;
+}
+
+void MarkDayChanged(DayNumber date) {
+  const int64_t back = int64_t{dietLog.today} - int64_t{date};
+  if (back >= 0 && back < kMealListCount) changedDays.set(static_cast<size_t>(back));
+}
+
+void NoteMealChanged(const LogRecord& record) {
+  if (record.kind == kMealEntry) MarkDayChanged(record.meal.date);
+}
+
+void ForgetChangedDays() { changedDays.reset(); }
 
 WeekEntryResult MakeWeekEntry(const LogRecord& first, const LogRecord& last) {
   int days = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/daynumber.h"
 #include "core/real6.h"
 #include "core/result.h"
 #include "log/log_record.h"
@@ -35,9 +36,20 @@ void AddMealToTotals(const LogRecord& meal);
 void ShowTotalsLine();
 void ComputeDayAverages();
 void ShowAveragesLine();
-// Refreshes (or makes) the day entry of the working date from its meals;
-// kNotEnoughMemory when there was none and no record could be had.
+// Refreshes (or makes) from their meals the day entries of the dates
+// marked changed since (MarkDayChanged), and that of the working date; the
+// marks are then cleared. A weight entered stays. kNotEnoughMemory when an
+// entry was missing and no record could be had (the others are refreshed).
 os::Status UpdateDayEntry();
+
+// The meals of a date changed (a meal added or deleted, a weight entered):
+// its day entry is refreshed at the next save. Only the seven kept days
+// have meals; other dates are not marked.
+void MarkDayChanged(DayNumber date);
+// Marks the date of a meal entry; other kinds change no day's meals.
+void NoteMealChanged(const LogRecord& record);
+// Clears the marks (a log loaded or emptied has no changes).
+void ForgetChangedDays();
 
 inline constexpr int kMaxWeekDays = 255;
 

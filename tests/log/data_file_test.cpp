@@ -86,10 +86,12 @@ TEST_F(DataFileTest, ABackupIsSetAsideOnlyWhenThereIsOne) {
   ASSERT_TRUE(aside.ok());
   EXPECT_NE(*aside, "");
   EXPECT_EQ(dir.Read(*aside), "old");
-  EXPECT_FALSE(fs::exists(dir.File("log.bak")));
+  EXPECT_EQ(dir.Read("log.bak"), "old");  // still in place meanwhile
   ASSERT_TRUE(PutNewFileInPlace(*target, *aside).ok());
   EXPECT_FALSE(fs::exists(*aside));  // a complete save leaves no leftover
-  EXPECT_EQ(FilesInDir(), (std::set<std::string>{"log.dat"}));  // no data file before, so no new backup
+  // No data file before, so no new backup: the old one stays.
+  EXPECT_EQ(FilesInDir(), (std::set<std::string>{"log.dat", "log.bak"}));
+  EXPECT_EQ(dir.Read("log.bak"), "old");
 }
 
 // A stop is returned with what was read so far; the command shows the
