@@ -267,7 +267,9 @@ Status SyncDirectoryOf(const std::string& path) {
   const int dir = open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return CodeForErrno(errno);
   int error = InjectedError(fault::Call::kSyncDirectory);
-  if (error == 0 && fsync(dir) != 0) error = errno;
+  // A file system that cannot flush a directory (EINVAL) keeps its renames
+  // as well as it can; that is no failure of ours.
+  if (error == 0 && fsync(dir) != 0 && errno != EINVAL) error = errno;
   close(dir);
   return error == 0 ? Status(kOk) : Status(CodeForErrno(error));
 }

@@ -75,11 +75,10 @@ std::optional<std::array<Replacement, 2>> DecodeMarker(std::span<const uint8_t> 
 }
 
 // The file os::CreateSafely made, flushed to disk under its temporary name,
-// which it keeps: the caller renames it. Commit on a file without a
-// temporary name only flushes it.
+// which it keeps (closing it no longer discards it): the caller renames it.
 os::Result<Replacement> FlushUnderTemporaryName(os::RecordFile& file) {
   Replacement replacement{std::exchange(file.tempPath, {}), file.openedPath};
-  const os::Status flushed = os::Commit(file);
+  const os::Status flushed = os::Sync(file);
   os::Close(file);
   if (!flushed.ok()) {
     os::IgnoreFailure(os::EraseFile(replacement.temporary));  // best effort: a leftover goes at the next save
@@ -117,7 +116,9 @@ os::Status PutInPlace(const std::array<Replacement, 2>& pair) {
     if (!os::FileExists(replacement.temporary)) continue;
     if (os::Status renamed = os::RenameFile(replacement.temporary, replacement.target); !renamed.ok()) return renamed;
   }
-  return os::kOk;
+  // The renames last only with their directory; until then the marker stays
+  // and the next start finishes (a rename already done is skipped there).
+  return os::SyncDirectory(pair[0].target);
 }
 
 os::Result<std::optional<std::array<Replacement, 2>>> ReadMarker() {
