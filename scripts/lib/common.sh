@@ -4,6 +4,8 @@
 ZELVORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 ZELVORA_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-term libgtest-dev libgmock-dev
                   libbenchmark-dev tmux faketime)
+# scripts/fuzz: clang with libFuzzer and the sanitizer runtimes.
+ZELVORA_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # Installs what is missing (Debian); asks for sudo only when not root.
 ensure_packages() {
