@@ -146,7 +146,8 @@ TEST_F(KeyCommitTest, AMarkerMovesNoOtherFilesAndNothingReadOnly) {
   EXPECT_EQ(DirectoryNames(dir_.Path()), (std::vector<std::string>{"food.idx", "food.wrd"}));
 }
 
-// The number of kills; ZELVORA_LONG_TESTS=1 asks for many more.
+// The number of kills; ZELVORA_LONG_TESTS=1 (scripts/test --long) asks
+// for many more.
 int KillCount() {
   const char* longTests = std::getenv("ZELVORA_LONG_TESTS");
   return longTests != nullptr && std::string(longTests) == "1" ? 3000 : 200;

@@ -23,8 +23,11 @@ namespace {
 
 using namespace data_file_testing;
 
-// The short form kills 200 saves; ZELVORA_KILL_LOOPS asks for more.
+// The short form kills 200 saves; ZELVORA_LONG_TESTS=1 (scripts/test
+// --long) 3000, ZELVORA_KILL_LOOPS=N any number above 200.
 int KillCount() {
+  const char* longTests = std::getenv("ZELVORA_LONG_TESTS");
+  if (longTests != nullptr && std::string(longTests) == "1") return 3000;
   const char* wanted = std::getenv("ZELVORA_KILL_LOOPS");
   const int count = wanted != nullptr ? std::atoi(wanted) : 0;
   return count > 200 ? count : 200;
