@@ -250,7 +250,7 @@ void WeeksView::WriteLine(int row, const LogRecord& record) {
   const TotalsFields& t = record.totals;
   PutText(3, row, FormatInt(t.dayCount, 3));
   PutText(9, row, t.dateText.View());
-  WriteTotalsColumns(row, t, t.percent, false);
+  WriteTotalsColumns(row, t, ShownFatPercent(t.percent), false);
 }
 
 void WeeksView::ShowStatusLine() {

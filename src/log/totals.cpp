@@ -1,5 +1,6 @@
 #include "log/totals.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <string>
@@ -30,10 +31,14 @@ bool IsLastDay(const LogRecord* entry) { return entry->next == &dayList; }
 
 }  // namespace
 
-Real6 FatPercent(Real6 fat, uint16_t calories) {
-  if (calories == 0) return Real6();
-  return fat * Real6(900) / Real6(static_cast<int>(calories));
+Real6 ShownFatPercent(Real6 percent) { return std::min(percent, Real6(100)); }
+
+Real6 FatPercent(Real6 fat, Real6 calories) {
+  if (!(calories > Real6())) return Real6();
+  return ShownFatPercent(fat * Real6(900) / calories);
 }
+
+Real6 FatPercent(Real6 fat, uint16_t calories) { return FatPercent(fat, Real6(static_cast<int>(calories))); }
 
 void ComputeDayTotals(const LogRecord& mealListHead) {
   dayTotals = DayTotals{};
@@ -84,8 +89,7 @@ void ComputeDayAverages() {
   dayAverages.fat = fat / days;
   dayAverages.sodium = sodium / days;
   dayAverages.cholesterol = cholesterol / days;
-  dayAverages.percent =
-      dayAverages.calories > Real6() ? dayAverages.fat * Real6(900) / dayAverages.calories : Real6();
+  dayAverages.percent = FatPercent(dayAverages.fat, dayAverages.calories);
 }
 
 void ShowAveragesLine() {

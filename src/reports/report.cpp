@@ -69,7 +69,7 @@ Real6 Unsigned(uint16_t value) { return Real6(static_cast<unsigned>(value)); }
 
 std::string MealLine(const LogRecord& entry) {
   const MealFields& meal = entry.meal;
-  const Real6 percent = meal.calories != 0 ? meal.fat * Real6(900) / Unsigned(meal.calories) : Real6();
+  const Real6 percent = FatPercent(meal.fat, meal.calories);
   ReportLine line;
   line.Add(FormatReal(meal.portions, 4, 1)).Add("  ").Add(PadRight(meal.foodName.View(), 22));
   line.Add(FormatInt(meal.calories, 6)).Add(FormatReal(meal.fat, 8, 1));
@@ -91,7 +91,7 @@ std::string DayLine(const LogRecord& entry) {
   const TotalsFields& day = entry.totals;
   ReportLine line;
   line.Add(PadRight(day.dateText.View(), 8)).Add(RightJustify(day.weekdayLabel.View(), 6));
-  line.Add(FormatInt(day.calories, 12)).Add(FormatReal(day.fat, 7, 0)).Add(FormatReal(day.percent, 7, 1)).Add("%");
+  line.Add(FormatInt(day.calories, 12)).Add(FormatReal(day.fat, 7, 0)).Add(FormatReal(ShownFatPercent(day.percent), 7, 1)).Add("%");
   line.Add(FormatInt(day.sodium, 9)).Add(FormatInt(day.cholesterol, 10)).Add(day.notAvailable ? " *" : "  ");
   if (!day.weight.IsZero()) line.Add(FormatReal(day.weight, 9, 1));
   return line.Text();
@@ -112,7 +112,7 @@ std::string WeekLine(const LogRecord& entry) {
   ReportLine line;
   line.Add(PadRight(week.dateText.View(), 8)).Add(FormatInt(week.dayCount, 5));
   line.Add(FormatReal(Unsigned(week.calories), 13, 0)).Add(FormatReal(week.fat, 7, 0));
-  line.Add(FormatReal(week.percent, 7, 1)).Add("%").Add(FormatReal(Unsigned(week.sodium), 8, 0));
+  line.Add(FormatReal(ShownFatPercent(week.percent), 7, 1)).Add("%").Add(FormatReal(Unsigned(week.sodium), 8, 0));
   line.Add(FormatReal(Unsigned(week.cholesterol), 10, 0)).Add(week.notAvailable ? "*" : " ");
   if (!week.weight.IsZero()) line.Add(FormatReal(week.weight, 9, 1));
   return line.Text();

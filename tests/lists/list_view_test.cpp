@@ -112,6 +112,56 @@ TEST_F(ListViewTest, DayAndWeekLines) {
   EXPECT_EQ(Row(25), std::string(80, ' '));
 }
 
+// The fat's calories (9 kcal a gram) can pass a rounded calorie count, as
+// in butter: 11.52 g in 102 kcal is 101.6 %. Every list line shows 100.0.
+TEST_F(ListViewTest, FatPercentIsNeverShownAbove100) {
+  struct Case {
+    const char* what;
+    uint16_t calories;
+    double fat;
+    const char* shown;  // six columns, as the DAYS and WEEKS lines show it
+  };
+  const Case cases[] = {
+      {"butter", 102, 11.52, " 100.0"},
+      {"all fat", 90, 10.0, " 100.0"},
+      {"below 100 unchanged", 102, 11.0, "  97.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMealLists();
+    ClearDayList();
+    ClearWeekList();
+    views.mode = MEALS;
+    Meal("Butter, salted", 1.0, c.calories, c.fat, 91, 31);
+    views.meals.DrawScreen(false);
+    views.meals.ShowList(&mealLists[0]);
+    ComputeDayTotals(mealLists[0]);
+    ShowTotalsLine();
+    EXPECT_EQ(Text(11, 48, 56), " " + std::string(c.shown) + " %") << "meal line";
+    EXPECT_EQ(Text(25, 49, 56), std::string(c.shown) + " %") << "totals line";
+
+    // Two days: the averages leave the latest out.
+    Totals(kDayEntry, 1, "T ", c.calories, c.fat, 91, 31, 0.0, false);
+    Totals(kDayEntry, 0, "W ", c.calories, c.fat, 91, 31, 0.0, false);
+    views.mode = DAYS;
+    views.days.DrawScreen(false);
+    views.days.ShowList(&dayList);
+    EXPECT_EQ(Text(11, 40, 46), std::string(c.shown) + "%") << "DAYS line";
+    EXPECT_EQ(Text(25, 40, 46), std::string(c.shown) + "%") << "averages line";
+
+    // A week entry holds its percentage; one saved before the cap may hold
+    // more than 100.
+    LogRecord* week = Totals(kWeekEntry, 0, "", c.calories, c.fat, 91, 31, 0.0, false);
+    week->totals.dayCount = 2;
+    week->totals.percent = Real6(c.fat) * Real6(900) / Real6(static_cast<int>(c.calories));
+    AppendWeekEntry(week);
+    views.mode = WEEKS;
+    views.weeks.DrawScreen(false);
+    views.weeks.ShowList(&weekList);
+    EXPECT_EQ(Text(11, 40, 46), std::string(c.shown) + "%") << "WEEKS line";
+  }
+}
+
 TEST_F(ListViewTest, ZoomedScreenAndToggle) {
   Meal("Egg, whole, boiled", 2.0, 155, 10.6, 124, 373);
   views.meals.DrawScreen(false);

@@ -185,6 +185,24 @@ TEST_F(TotalsTest, UpdateDayEntryMakesOrRefreshesTheWorkingDay) {
   EXPECT_EQ(day->totals.percent, FatPercent(Real6(62), 1850));
 }
 
+// Butter's 11.52 g of fat make 101.6 % of its rounded 102 kcal; the day
+// and week entries, which the data file keeps, hold 100.
+TEST_F(TotalsTest, StoredPercentagesStopAt100) {
+  Meal(102, 11.52, 91, 31);
+  ASSERT_TRUE(UpdateDayEntry().ok());
+  ASSERT_EQ(CountEntries(dayList), 1);
+  EXPECT_EQ(dayList.next->totals.percent, Real6(100));
+  LogRecord* week = MakeWeekEntry(*dayList.next, *dayList.prev).week;
+  ASSERT_NE(week, nullptr);
+  EXPECT_EQ(week->totals.percent, Real6(100));
+  FreeLogRecord(week);
+  // Below 100 the quotient stays as it is.
+  EXPECT_EQ(FatPercent(Real6(11), 102), Real6(11) * Real6(900) / Real6(102));
+  EXPECT_EQ(FatPercent(Real6(11.52), Real6(102)), Real6(100));
+  EXPECT_EQ(ShownFatPercent(Real6(101.6)), Real6(100));
+  EXPECT_EQ(ShownFatPercent(Real6(97.1)), Real6(97.1));
+}
+
 // Short memory is returned to the command, which says "Out of memory";
 // these show nothing and read no key.
 TEST_F(TotalsTest, ShortMemoryIsReturnedAndNothingShown) {

@@ -69,6 +69,44 @@ TEST_F(ReportTest, AllReportRunsTheThreeSectionsApart) {
                   {"Weekly averages:  ", kWeeksHeading, kRule}, kWeekLines, {""}}));
 }
 
+// 11.52 g of fat in 102 kcal (butter) is 101.6 %: every report line shows
+// 100.0, also for day and week entries saved before the cap.
+TEST_F(ReportTest, FatPercentIsNeverPrintedAbove100) {
+  struct Case {
+    const char* what;
+    uint16_t calories;
+    double fat;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"butter", 102, 11.52, "100.0"},
+      {"below 100 unchanged", 102, 11.0, "97.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMealLists();
+    ClearDayList();
+    ClearWeekList();
+    const double stored = c.fat * 900 / c.calories;
+    AddMeal("Butter, salted", 1, c.calories, c.fat, 91, 31);
+    AddDay(1, "Sun", c.calories, c.fat, stored, 91, 31, false, 0);
+    AddDay(0, "Mon", c.calories, c.fat, stored, 91, 31, false, 0);
+    AddWeek(0, 2, c.calories, c.fat, stored, 91, 31, false, 0);
+    // The number before each "%" of the meal, total, day, average and week
+    // lines (the headings have a word there).
+    Strings percents;
+    for (const std::string& line : Lines(ReportFile(3))) {
+      const size_t at = line.find('%');
+      if (at == std::string::npos) continue;
+      const size_t end = line.find_last_not_of(' ', at - 1) + 1;
+      const size_t start = line.find_last_of(' ', end - 1) + 1;
+      const std::string number = line.substr(start, end - start);
+      if (number.find_first_not_of("0123456789.") == std::string::npos) percents.push_back(number);
+    }
+    EXPECT_EQ(percents, Strings(6, c.shown));
+  }
+}
+
 TEST_F(ReportTest, NoMealsIsSaidAndTheTotalIsZero) {
   AddMeal("Yesterday's toast", 1, 80, 1, 150, 0, 1);  // another date
   RecordMessages();
@@ -160,7 +198,7 @@ TEST_F(ReportTest, ALineIsCutAt80Characters) {
   AddWeek(0, 7, 2000, 1e9, 1e9, 2500, 280, false, 1e9);
   const Strings lines = Lines(ReportFile(2));
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[5], " 6-08-26    7        2,000 1,000,000,000 1,000,000,000.0 %   2,500        280  1");
+  EXPECT_EQ(lines[5], " 6-08-26    7        2,000 1,000,000,000   100.0 %   2,500        280  1,000,000");
 }
 
 }  // namespace
