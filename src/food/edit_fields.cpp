@@ -92,6 +92,22 @@ uint16_t FinishedRecordNumber(bool addMode) {
   return static_cast<uint16_t>(number);
 }
 
+// The names and comments of the delivered foods also use brackets, "%"
+// and "+" ("Milk, 2% fat", "(2)", "[canned]"); the other inputs keep the
+// narrower set of IsTypeable.
+bool IsFoodTextChar(uint8_t ch) {
+  switch (ch) {
+    case '(': case ')': case '[': case ']': case '%': case '+':
+      return true;
+    default:
+      return IsTypeable(ch);
+  }
+}
+
+bool IsTypeableOnRow(uint8_t ch, int row) {
+  return row == kNameRow || row == kCommentsRow ? IsFoodTextChar(ch) : IsTypeable(ch);
+}
+
 }  // namespace
 
 void InsertChar(std::string& text, char ch) {
@@ -214,7 +230,7 @@ bool EditFields(bool addMode) {
 
     const KeyCode key = ReadKeyCode();
     const uint8_t ch = CodeChar(key);
-    if (!IsExtended(key) && IsTypeable(ch)) {
+    if (!IsExtended(key) && IsTypeableOnRow(ch, y)) {
       if (ch == key::kBackspace) {
         Backspace(text);
       } else if (insertMode) {

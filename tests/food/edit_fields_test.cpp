@@ -252,7 +252,7 @@ TEST_F(EditFieldsTest, TypingOverwritesMovesAndInserts) {
        join({{ExtKey(kRight), ExtKey(kInsert)}, text("ur"), {ExtKey(kInsert)}, text("e")}), "Puree"},
       {"insert mode toggles off again", join({{ExtKey(kInsert), ExtKey(kInsert)}, text("T")}), "Tie"},
       {"delete and backspace", join({{ExtKey(kRight), ExtKey(kDel)}, {CharKey(8)}, {CharKey(8)}}), "e"},
-      {"a character that cannot be typed is ignored", join({text("%(+#")}), "Pie"},
+      {"a character that cannot be typed is ignored", join({text("#*;!")}), "Pie"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,6 +261,43 @@ TEST_F(EditFieldsTest, TypingOverwritesMovesAndInserts) {
     Script(c.keys);
     EXPECT_FALSE(EditFields(false));
     EXPECT_EQ(currentFood.name, c.name);
+    EXPECT_EQ(keys().ScriptLeft(), 0u);
+  }
+}
+
+// What the delivered names and comments use can be typed into both; the
+// number rows and everything else keep refusing it.
+TEST_F(EditFieldsTest, NameAndCommentsTakeTheCharactersOfTheDeliveredFoods) {
+  const std::string accepted = "()[]/,.-'%&+0123456789 Az";
+  const std::string refused = "#*;!\"@=?<>{}|~^$`";
+  struct Case {
+    const char* what;
+    int row;
+    std::string typed;
+    std::string (*field)();
+    std::string expected;
+  };
+  auto name = [] { return currentFood.name; };
+  auto comments = [] { return currentFood.comments; };
+  auto calories = [] { return std::to_string(currentFood.calories); };
+  const std::vector<Case> cases = {
+      {"name takes them", kNameRow, accepted, name, accepted},
+      {"comments take them", kCommentsRow, accepted, comments, accepted},
+      {"name refuses the rest", kNameRow, "X" + refused + "Y", name, "XYe"},
+      {"comments refuse the rest", kCommentsRow, "X" + refused + "Y", comments, "XYcup"},
+      {"calories refuse brackets, % and +", kCaloriesRow, "([%+])", calories, "120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    currentFood.name = "Pie";
+    currentFood.comments = "1 cup";
+    currentFood.calories = 120;
+    PrepareValueArea();
+    for (int row = kNameRow; row < c.row; ++row) keys().Script(ExtKey(kDown));
+    for (char ch : c.typed) keys().Script(CharKey(static_cast<uint8_t>(ch)));
+    keys().Script(ExtKey(kF2));
+    EXPECT_FALSE(EditFields(false));
+    EXPECT_EQ(c.field(), c.expected);
     EXPECT_EQ(keys().ScriptLeft(), 0u);
   }
 }
