@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "core/fat_percent.h"
 #include "core/format.h"
 #include "core/os.h"
 #include "food/edit_fields.h"
@@ -190,9 +191,7 @@ void ShowFoodRecord(const FoodRecord& record) {
   console::SetTextAttr(settings.colors.editor);
   console::ClearWindow();
   currentAttr = settings.colors.editor;
-  const Real6 percent = record.calories == 0
-                            ? Real6()
-                            : record.fat * Real6(900) / Real6(static_cast<int>(record.calories));
+  const Real6 percent = FatPercent(record.fat, record.calories);
   PutText(kValueLeft, 7, record.name);
   PutText(kValueLeft, 8, record.comments);
   PutText(kValueLeft, 9, FormatInt(record.calories, 0));

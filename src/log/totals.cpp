@@ -31,15 +31,6 @@ bool IsLastDay(const LogRecord* entry) { return entry->next == &dayList; }
 
 }  // namespace
 
-Real6 ShownFatPercent(Real6 percent) { return std::min(percent, Real6(100)); }
-
-Real6 FatPercent(Real6 fat, Real6 calories) {
-  if (!(calories > Real6())) return Real6();
-  return ShownFatPercent(fat * Real6(900) / calories);
-}
-
-Real6 FatPercent(Real6 fat, uint16_t calories) { return FatPercent(fat, Real6(static_cast<int>(calories))); }
-
 void ComputeDayTotals(const LogRecord& mealListHead) {
   dayTotals = DayTotals{};
   for (const LogRecord* meal = mealListHead.next; meal != &mealListHead; meal = meal->next)

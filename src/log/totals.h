@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/daynumber.h"
+#include "core/fat_percent.h"
 #include "core/real6.h"
 #include "core/result.h"
 #include "log/log_record.h"
@@ -28,14 +29,6 @@ struct DayAverages {
 extern DayTotals dayTotals;
 extern DayAverages dayAverages;
 
-// The share of the calories that come from fat: fat x 900 / calories, or
-// 0 for no calories. Never above 100: the 9 kcal a gram is a rounded
-// factor, so the fat of a rounded calorie count (butter) can come to more.
-Real6 FatPercent(Real6 fat, uint16_t calories);
-Real6 FatPercent(Real6 fat, Real6 calories);
-// A percentage kept in a day or week entry, as it is shown: entries
-// written before the cap may hold more than 100.
-Real6 ShownFatPercent(Real6 percent);
 
 void ComputeDayTotals(const LogRecord& mealListHead);
 void AddMealToTotals(const LogRecord& meal);

@@ -159,6 +159,18 @@ class FoodEditorTest : public FoodFileTest {
   }
 };
 
+TEST_F(FoodEditorTest, ThePercentFromFatStopsAt100) {
+  // 11.52 g of fat make 103.68 kcal, more than the rounded 102 of the record.
+  MakeFoods({{"Butter, salted", 102, "1 tbsp", 31, 11.52, 91}});
+  std::string percent;
+  keys().OnScriptEnd([&] {
+    percent = Trimmed(Text(11, 25, 59));
+    return CharKey(27);
+  });
+  FoodBrowser(workingDate);
+  EXPECT_EQ(percent, "100.0");
+}
+
 TEST_F(FoodEditorTest, TheWindowShowsTheRecordAndGoesAwayWithoutTrace) {
   MakeFoods({{"Cheese, cheddar", 250, "1 oz", NotAvailable, 12.5, 1200}, {"Water", 0, "1 cup", 0, 1.0, 0}});
   FillPattern();
