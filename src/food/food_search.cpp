@@ -1,11 +1,13 @@
 #include "food/food_search.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
 #include "core/format.h"
 #include "food/food_database.h"
+#include "food/forgiving_search.h"
 #include "screen/message_box.h"
 #include "screen/screen.h"
 #include "screen/user_settings.h"
@@ -122,10 +124,79 @@ int PickList::Run() {
   }
 }
 
-const Posting* NthMarked(const FoodKey& key, int n) {
-  for (const Posting* p = key.postings; p != nullptr; p = p->next)
-    if (p->mark != 0 && --n == 0) return p;
-  return nullptr;
+// Record numbers as a set, for the forgiving steps, whose queries may
+// meet long chains many times.
+class RecordSet {
+ public:
+  RecordSet() : held_(size_t{1} << 16) {}
+  bool Holds(uint16_t n) const { return held_[n]; }
+  void Add(uint16_t n) { held_[n] = true; }
+  void Clear() { std::fill(held_.begin(), held_.end(), false); }
+
+ private:
+  std::vector<bool> held_;
+};
+
+char UpperAscii(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// Whether a word of the name is `word` or begins with it (BEVERAGE:
+// "Beverages"), or is an abbreviation of it ("subst." for SUBSTITUTE).
+bool NameHoldsWord(std::string_view name, std::string_view word) {
+  size_t p = 0;
+  while (p < name.size()) {
+    const size_t end = std::min(name.find_first_of(" ,/", p), name.size());
+    std::string nameWord;
+    for (size_t i = p; i < end; ++i) nameWord.push_back(UpperAscii(name[i]));
+    p = end + 1;
+    const bool abbreviated = !nameWord.empty() && nameWord.back() == '.';
+    if (abbreviated) nameWord.pop_back();
+    if (nameWord.starts_with(word)) return true;
+    if (abbreviated && nameWord.size() >= kKeywordLength && word.starts_with(nameWord)) return true;
+  }
+  return false;
+}
+
+// A key holds the first letters of a word only (CHICK: chicken and
+// chickpeas); a rewritten word longer than that must be in the name too.
+// A record that cannot be read is kept: the pick list says so.
+bool NameHoldsLongWords(uint16_t recordNumber, const SearchWords& query, size_t words) {
+  bool needed = false;
+  for (size_t i = 0; i < words; ++i) needed = needed || query[i].size() > kKeywordLength;
+  if (!needed) return true;
+  FoodRecord record;
+  if (ReadFoodRecord(foodDatabase.records, recordNumber, record) != os::kOk) return true;
+  for (size_t i = 0; i < words; ++i)
+    if (query[i].size() > kKeywordLength && !NameHoldsWord(record.name, query[i])) return false;
+  return true;
+}
+
+// The records of a rewritten query: every keyword must have a key and the
+// record must carry them all. Appended to `found` unless `listed` has them.
+void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, RecordSet& listed, RecordSet& scratch) {
+  // The words are whole and free of stop words already; as keywords only
+  // the first three count, each cut to its first letters.
+  std::vector<const FoodKey*> keys;
+  for (size_t i = 0; i < query.size() && i < Keywords{}.size(); ++i) {
+    const FoodKey* key = FindKey(std::string_view(query[i]).substr(0, std::min(query[i].size(), kKeywordLength)));
+    if (key == nullptr) return;
+    keys.push_back(key);
+  }
+  if (keys.empty()) return;
+  // scratch: the records of the first key that every later key holds too.
+  scratch.Clear();
+  for (const Posting* p = keys[0]->postings; p != nullptr; p = p->next) scratch.Add(p->recordNumber);
+  for (size_t k = 1; k < keys.size(); ++k) {
+    RecordSet next;
+    for (const Posting* p = keys[k]->postings; p != nullptr; p = p->next)
+      if (scratch.Holds(p->recordNumber)) next.Add(p->recordNumber);
+    std::swap(scratch, next);
+  }
+  for (const Posting* p = keys[0]->postings; p != nullptr; p = p->next) {
+    if (!scratch.Holds(p->recordNumber) || listed.Holds(p->recordNumber)) continue;
+    if (!NameHoldsLongWords(p->recordNumber, query, keys.size())) continue;
+    listed.Add(p->recordNumber);
+    found.push_back(p->recordNumber);
+  }
 }
 
 bool ReadOrReport(uint16_t recordNumber, FoodRecord& record) {
@@ -171,10 +242,26 @@ FoodKey* SearchKeys(const Keywords& keywords) {
   return key1;
 }
 
-PickResult PickFood(FoodKey& key, FoodRecord& record) {
-  int marked = 0;
-  for (const Posting* p = key.postings; p != nullptr; p = p->next)
-    if (p->mark != 0) ++marked;
+std::vector<uint16_t> SearchFoods(std::string_view text) {
+  std::vector<uint16_t> found;
+  if (FoodKey* key = SearchKeys(MakeKeywords(text)); key != nullptr) {
+    for (const Posting* p = key->postings; p != nullptr; p = p->next)
+      if (p->mark != 0) found.push_back(p->recordNumber);
+    ClearMarks(*key);
+  }
+  if (!found.empty()) return found;
+  const SearchWords words = SplitSearchWords(text);
+  if (words.empty()) return found;
+  RecordSet listed, scratch;
+  for (ForgivingStep step : kForgivingSteps) {
+    for (const SearchWords& query : RewrittenQueries(step, words)) AddQueryMatches(query, found, listed, scratch);
+    if (!found.empty()) break;
+  }
+  return found;
+}
+
+PickResult PickFood(std::span<const uint16_t> matches, FoodRecord& record) {
+  const int marked = static_cast<int>(matches.size());
   if (marked == 0) return PickResult::NothingMarked;
 
   // Every match is listed; the count on the frame widens as needed.
@@ -192,13 +279,11 @@ PickResult PickFood(FoodKey& key, FoodRecord& record) {
   std::vector<PickLine> lines;
   lines.reserve(static_cast<size_t>(marked));
   auto fail = [&] {
-    ClearMarks(key);
     pickListWindow.Done();
     return PickResult::ReadFailed;
   };
-  for (const Posting* p = key.postings; p != nullptr; p = p->next) {
-    if (p->mark == 0) continue;
-    if (!ReadOrReport(p->recordNumber, record)) return fail();
+  for (int n = 0; n < marked; ++n) {
+    if (!ReadOrReport(matches[static_cast<size_t>(n)], record)) return fail();
     lines.push_back({record.name, record.comments, record.calories});
     if (static_cast<int>(lines.size()) <= PickListWindow::kMaxLines) {
       currentAttr = settings.colors.lists;
@@ -209,9 +294,7 @@ PickResult PickFood(FoodKey& key, FoodRecord& record) {
   PickList list(lines);
   int chosen = list.Run();
   console::SetTextAttr(settings.colors.lists);
-  const Posting* posting = NthMarked(key, chosen == 0 ? 1 : chosen);
-  if (posting == nullptr || !ReadOrReport(posting->recordNumber, record)) return fail();
-  ClearMarks(key);
+  if (!ReadOrReport(matches[static_cast<size_t>(chosen == 0 ? 0 : chosen - 1)], record)) return fail();
   if (chosen == 0) {
     pickListWindow.Done();
     return PickResult::Escaped;
@@ -220,12 +303,10 @@ PickResult PickFood(FoodKey& key, FoodRecord& record) {
 }
 
 bool FindFood(std::string_view text, FoodRecord& record) {
-  Keywords keywords = MakeKeywords(text);
-  FoodKey* key1 = SearchKeys(keywords);
-  PickResult result = key1 != nullptr ? PickFood(*key1, record) : PickResult::NothingMarked;
+  const std::vector<uint16_t> matches = SearchFoods(text);
+  PickResult result = PickFood(matches, record);
   if (result == PickResult::Chosen) return true;
   if (result == PickResult::Escaped) return false;
-  if (key1 != nullptr) ClearMarks(*key1);
   ShowMessageAndWait("Food not found");
   return false;
 }

@@ -34,6 +34,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"app", {"core", "screen", "log", "food", "settings", "calculator", "lists", "reports"}},
     {"idxbld", {"core", "screen", "food"}},
     {"install", {"core", "screen", "food"}},
+    {"foodfind", {"core", "screen", "food"}},
 };
 
 // The one file that may talk to the terminal library.

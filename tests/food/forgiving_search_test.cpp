@@ -1,0 +1,158 @@
+// The forgiving search: the rewriting of the typed words, and what the
+// search model and the pick list make of it over a small food file.
+#include "food/forgiving_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "food/food_database.h"
+#include "food/food_record.h"
+#include "food/food_search.h"
+#include "support/food_fixture.h"
+
+namespace {
+
+using console::CharKey;
+
+bool HasForm(const std::string& word, const std::string& form) {
+  const std::vector<std::string> forms = OtherWordForms(word);
+  return std::find(forms.begin(), forms.end(), form) != forms.end();
+}
+
+TEST(WordFormsTest, SingularsPluralsAndIrregulars) {
+  struct Case {
+    const char* word;
+    const char* form;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {"EGGS", "EGG", true},         {"TACOS", "TACO", true},      {"TACO", "TACOS", true},
+      {"POTATOES", "POTATO", true},  {"POTATO", "POTATOES", true}, {"BERRIES", "BERRY", true},
+      {"BERRY", "BERRIES", true},    {"COOKIES", "COOKIE", true},  {"PEACHES", "PEACH", true},
+      {"PEACH", "PEACHES", true},    {"DAY", "DAYS", true},        {"DAY", "DAIES", false},
+      {"GLASS", "GLAS", false},      {"HUMMUS", "HUMMU", false},   {"EGGS", "EGGSES", false},
+      // From the word table.
+      {"LEAVES", "LEAF", true},      {"LEAF", "LEAVES", true},     {"KNIVES", "KNIFE", true},
+      {"FEET", "FOOT", true},        {"GEESE", "GOOSE", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasForm(c.word, c.form), c.wanted) << c.word << " -> " << c.form;
+  EXPECT_FALSE(HasForm("EGG", "EGG"));
+}
+
+TEST(SplitSearchWordsTest, WholeUpperCaseWordsWithoutStopWords) {
+  EXPECT_EQ(SplitSearchWords("Fat-free,  the milk with a Cookie"),
+            (SearchWords{"FAT-FREE", "MILK", "COOKIE"}));
+  EXPECT_EQ(SplitSearchWords("Strawberries"), (SearchWords{"STRAWBERRIES"}));  // not cut to a keyword
+  EXPECT_TRUE(SplitSearchWords(" and, of ").empty());
+}
+
+bool Holds(const std::vector<SearchWords>& queries, const SearchWords& query) {
+  return std::find(queries.begin(), queries.end(), query) != queries.end();
+}
+
+TEST(RewrittenQueriesTest, EachStepRewritesItsOwnWay) {
+  const auto forms = RewrittenQueries(ForgivingStep::kWordForms, {"FRIED", "EGGS"});
+  EXPECT_TRUE(Holds(forms, {"FRIED", "EGG"}));
+  EXPECT_FALSE(Holds(forms, {"FRIED", "EGGS"}));  // the typed words were tried already
+
+  // A phrase of the table is replaced where it stands, and matches in the
+  // other form of its words; the words around it stay.
+  const auto synonyms = RewrittenQueries(ForgivingStep::kSynonyms, {"DIET", "SOFT", "DRINKS"});
+  ASSERT_FALSE(synonyms.empty());
+  EXPECT_EQ(synonyms.front(), (SearchWords{"DIET", "CARBONATED", "BEVERAGE"}));
+  EXPECT_TRUE(Holds(RewrittenQueries(ForgivingStep::kSynonyms, {"GARBANZO"}), {"CHICKPEAS"}));
+  EXPECT_TRUE(Holds(RewrittenQueries(ForgivingStep::kSynonyms, {"JELLO"}), {"GELATIN"}));
+  EXPECT_TRUE(RewrittenQueries(ForgivingStep::kSynonyms, {"ZZZZ"}).empty());
+
+  const auto joined = RewrittenQueries(ForgivingStep::kJoinedOrSplit, {"SOY", "MILK"});
+  ASSERT_FALSE(joined.empty());
+  EXPECT_EQ(joined.front(), (SearchWords{"SOYMILK"}));
+  EXPECT_TRUE(Holds(RewrittenQueries(ForgivingStep::kJoinedOrSplit, {"HOTDOGS"}), {"HOT", "DOG"}));
+}
+
+TEST(RewrittenQueriesTest, ALongTextGivesABoundedList) {
+  const SearchWords words(12, "BERRIES");
+  for (ForgivingStep step : kForgivingSteps) EXPECT_LE(RewrittenQueries(step, words).size(), 200u);
+}
+
+class ForgivingSearchTest : public FoodFileTest {
+ protected:
+  std::vector<std::string> Names(std::string_view typed) {
+    std::vector<std::string> names;
+    for (uint16_t n : SearchFoods(typed)) {
+      FoodRecord record;
+      EXPECT_EQ(ReadFoodRecord(foodDatabase.records, n, record), os::kOk);
+      names.push_back(record.name);
+    }
+    return names;
+  }
+};
+
+TEST_F(ForgivingSearchTest, TriedOnlyWhereTheExactWordsFindNothing) {
+  MakeFoods({{"Chicken, roasted"},
+             {"Egg, whole, fried"},
+             {"Eggs, scrambled"},
+             {"Taco, beef"},
+             {"Chickpeas, boiled"},
+             {"Beverages, carbonated, cola"},
+             {"Cornflakes, cereal"},
+             {"Ice cream, vanilla"},
+             {"Soda bread"},
+             {"Beef, Beef Stew"}});
+  using Listing = std::vector<std::string>;
+  struct Case {
+    const char* typed;
+    Listing found;
+  };
+  const Case cases[] = {
+      // The exact rule as before, a record as often as its chain holds it.
+      {"eggs", {"Eggs, scrambled"}},
+      {"beef", {"Taco, beef", "Beef, Beef Stew", "Beef, Beef Stew"}},
+      {"chicken zzzz", {"Chicken, roasted", "Chickpeas, boiled"}},
+      // Word forms.
+      {"fried eggs", {"Egg, whole, fried"}},
+      {"tacos", {"Taco, beef"}},
+      {"tacos beef", {"Taco, beef"}},
+      // Synonyms; a long word must be in the name, not only its key.
+      {"soft drink", {"Beverages, carbonated, cola"}},
+      {"garbanzo", {"Chickpeas, boiled"}},
+      // Word forms come before synonyms: "soda" is a word of a name.
+      {"sodas", {"Soda bread"}},
+      // Joined and split words.
+      {"corn flakes", {"Cornflakes, cereal"}},
+      {"icecream", {"Ice cream, vanilla"}},
+      // Still nothing.
+      {"zzzz", {}},
+      {"the", {}},
+      {"taco zzzz cola", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Names(c.typed), c.found) << c.typed;
+  for (const Posting* p = FindKey("BEEF")->postings; p != nullptr; p = p->next) EXPECT_EQ(p->mark, 0);
+}
+
+TEST_F(ForgivingSearchTest, ThePickListShowsWhatTheForgivingSearchFound) {
+  MakeFoods({{"Gelatin desserts, dry mix", 80, "1 package (85 g)"}, {"Jelly beans", 40, "10 small (11 g)"}});
+  std::string firstLine;
+  keys().OnBlock([&] {
+    firstLine = Text(10, 5, 60);
+    keys().Script(CharKey(13));
+  });
+  FoodRecord record;
+  ASSERT_TRUE(FindFood("jello", record));
+  pickListWindow.Done();
+  EXPECT_EQ(record.name, "Gelatin desserts, dry mix");
+  EXPECT_EQ(firstLine, "  Gelatin desserts, dry mix       80      1 package (85 ");
+
+  std::string message;
+  keys().OnBlock([&] {
+    message = Text(19, 12, 25);
+    keys().Script(CharKey(' '));
+  });
+  EXPECT_FALSE(FindFood("zzzz", record));
+  EXPECT_EQ(message, "Food not found");
+}
+
+}  // namespace
