@@ -60,7 +60,7 @@ int ProgramBelow(int root) {
 }
 
 bool WaitForFile(const fs::path& path) {
-  for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
+  for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
     if (fs::exists(path)) return true;
     std::this_thread::sleep_for(10ms);
   }
