@@ -78,8 +78,10 @@ bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& n
   return true;
 }
 
-bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error) {
+bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error,
+                  std::map<std::string, std::string>* secondMeasures) {
   staples.clear();
+  if (secondMeasures != nullptr) secondMeasures->clear();
   csv::Table table;
   if (!csv::Parse(text, table, error)) return false;
   const auto ndb = table.Column("ndb_number");
@@ -96,6 +98,9 @@ bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::st
       error = "line " + std::to_string(table.lines[r]) + ": USDA " + table.rows[r][*ndb] + " is listed twice";
       return false;
     }
+    const auto second = table.Column("second_measure");
+    if (second && secondMeasures != nullptr && !table.rows[r][*second].empty())
+      (*secondMeasures)[table.rows[r][*ndb]] = table.rows[r][*second];
   }
   return true;
 }
@@ -199,14 +204,64 @@ std::map<NameKey, std::vector<size_t>> Clashes(const std::vector<Item>& items) {
   return byName;
 }
 
+// The comment forms and the values of `item` for one portion of the food
+// (none: 100 g).
+void SetPortion(Item& item, const usda::Food& food, const usda::Portion* chosen) {
+  usda::Portion measure;
+  if (chosen != nullptr) {
+    measure = *chosen;
+    measure.measure = naming::ToAscii(measure.measure);
+  }
+  const usda::Portion* p = chosen == nullptr ? nullptr : &measure;
+  const std::string grams = p == nullptr ? "100" : p->grams;
+  item.grams = usda::FormatThousandths(usda::Thousandths(grams).value_or(0));
+  const bool noSodium = food.sodium.empty();
+  item.portions = usda::PortionForms(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
+  if (noSodium)
+    for (auto& form : item.portions) form += kNoSodiumNote;
+  item.comment = item.portions.front();
+  item.calories = usda::PerPortion(food.kcal.empty() ? "0" : food.kcal, grams, 0).value_or(0);
+  item.sodium = noSodium ? 0 : usda::PerPortion(food.sodium, grams, 0).value_or(0);
+  item.cholesterol = food.cholesterol.empty() ? -1 : usda::PerPortion(food.cholesterol, grams, 0).value_or(0);
+  item.fat = usda::PerPortion(food.fat.empty() ? "0" : food.fat, grams, 2).value_or(0);
+}
+
+Row MakeRow(const Item& item) {
+  Row row;
+  row.ndbNumber = item.food->ndbNumber;
+  row.foodGroup = item.food->group;
+  row.name = item.name;
+  row.comment = item.comment;
+  row.calories = RoundedText(item.calories);
+  row.sodium = RoundedText(item.sodium);
+  row.cholesterol = item.cholesterol < 0 ? "" : RoundedText(item.cholesterol);
+  row.fat = RoundedText(item.fat);
+  row.source = std::string(kSource);
+  row.grams = item.grams;
+  row.usdaDescription = naming::ToAscii(item.food->longDesc);
+  for (const auto& n : item.mergedNdb) row.mergedNdb += (row.mergedNdb.empty() ? "" : " ") + n;
+  row.nameRule = item.handNamed ? "override"
+                 : item.numbered    ? "numbered"
+                 : item.distinguished ? "distinguished"
+                                      : "rules";
+  return row;
+}
+
 }  // namespace
 
 std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vector<usda::Portion>& portions,
                             const std::map<std::string, std::string>& overrides,
-                            const std::set<std::string>& staples, BuildStats& stats) {
+                            const std::set<std::string>& staples, BuildStats& stats,
+                            const PortionChoice& portionChoice) {
   stats = BuildStats{};
   stats.foods = foods.size();
-  const auto firstPortions = usda::FirstPortions(portions);
+  std::map<std::string, std::vector<usda::Portion>> listed;
+  for (const auto& p : portions) listed[p.ndbNumber].push_back(p);
+  static const std::vector<usda::Portion> kNone;
+  auto listedFor = [&](const usda::Food& food) -> const std::vector<usda::Portion>& {
+    const auto it = listed.find(food.ndbNumber);
+    return it == listed.end() ? kNone : it->second;
+  };
 
   std::vector<Item> items;
   items.reserve(foods.size());
@@ -214,31 +269,19 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     Item item;
     item.food = &food;
     item.description = naming::Analyse(food.longDesc, food.groupCode);
-    const auto portion = firstPortions.find(food.ndbNumber);
-    usda::Portion measure;
-    if (portion != firstPortions.end()) {
-      measure = portion->second;
-      measure.measure = naming::ToAscii(measure.measure);
+    const portionrules::Rule* rule = portionrules::FindRule(portionChoice.rules, food);
+    const auto chosen = portionrules::Choose(listedFor(food), rule);
+    if (!chosen) ++stats.noPortion;
+    if (rule != nullptr && chosen) {
+      for (const auto& wanted : rule->measures)
+        if (portionrules::FindMeasure(listedFor(food), wanted)) {
+          ++stats.byRule;
+          break;
+        }
     }
-    const usda::Portion* p = portion == firstPortions.end() ? nullptr : &measure;
-    if (p == nullptr) ++stats.noPortion;
-    const std::string grams = p == nullptr ? "100" : p->grams;
-    item.grams = usda::FormatThousandths(usda::Thousandths(grams).value_or(0));
-    const bool noSodium = food.sodium.empty();
-    item.portions = usda::PortionForms(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
-    if (noSodium) {
-      for (auto& form : item.portions) form += kNoSodiumNote;
-      ++stats.sodiumMissing;
-    }
-    item.comment = item.portions.front();
-    item.calories = usda::PerPortion(food.kcal.empty() ? "0" : food.kcal, grams, 0).value_or(0);
-    item.sodium = noSodium ? 0 : usda::PerPortion(food.sodium, grams, 0).value_or(0);
-    if (food.cholesterol.empty()) {
-      ++stats.cholesterolMissing;
-    } else {
-      item.cholesterol = usda::PerPortion(food.cholesterol, grams, 0).value_or(0);
-    }
-    item.fat = usda::PerPortion(food.fat.empty() ? "0" : food.fat, grams, 2).value_or(0);
+    SetPortion(item, food, chosen ? &*chosen : nullptr);
+    if (food.sodium.empty()) ++stats.sodiumMissing;
+    if (food.cholesterol.empty()) ++stats.cholesterolMissing;
 
     const std::string& g = food.groupCode;
     if (staples.count(food.ndbNumber)) {
@@ -391,24 +434,33 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     }
     if (item.handNamed) ++stats.handNamed;
     if (item.distinguished) ++stats.distinguished;
-    Row row;
-    row.ndbNumber = item.food->ndbNumber;
-    row.foodGroup = item.food->group;
-    row.name = item.name;
-    row.comment = item.comment;
-    row.calories = RoundedText(item.calories);
-    row.sodium = RoundedText(item.sodium);
-    row.cholesterol = item.cholesterol < 0 ? "" : RoundedText(item.cholesterol);
-    row.fat = RoundedText(item.fat);
-    row.source = std::string(kSource);
-    row.grams = item.grams;
-    row.usdaDescription = naming::ToAscii(item.food->longDesc);
-    for (const auto& n : item.mergedNdb) row.mergedNdb += (row.mergedNdb.empty() ? "" : " ") + n;
-    row.nameRule = item.handNamed ? "override"
-                   : item.numbered    ? "numbered"
-                   : item.distinguished ? "distinguished"
-                                        : "rules";
+    rows.push_back(MakeRow(item));
+    const auto second = portionChoice.secondMeasures.find(item.food->ndbNumber);
+    if (second == portionChoice.secondMeasures.end()) continue;
+    const auto measure = portionrules::FindMeasure(listedFor(*item.food), second->second);
+    if (!measure) {
+      stats.problems.push_back("USDA " + item.food->ndbNumber + " lists no \"" + second->second + "\"");
+      continue;
+    }
+    Item other = item;
+    SetPortion(other, *item.food, &*measure);
+    // The details that follow the first portion follow the second too.
+    std::string details;
+    for (const auto& form : item.portions)
+      if (item.comment.compare(0, form.size(), form) == 0) {
+        details = item.comment.substr(form.size());
+        break;
+      }
+    for (const auto& form : other.portions)
+      if (form.size() + details.size() <= kFoodCommentLength) {
+        other.comment = form + details;
+        break;
+      }
+    Row row = MakeRow(other);
+    row.mergedNdb.clear();
+    row.nameRule = std::string(kSecondPortionRule);
     rows.push_back(std::move(row));
+    ++stats.secondPortions;
   }
   stats.rows = rows.size();
   return rows;

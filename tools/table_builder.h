@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "food_table.h"
+#include "portions.h"
 #include "usda.h"
 
 namespace foodtable {
@@ -46,6 +47,8 @@ struct BuildStats {
   size_t distinguished = 0;   // names that needed extra parts
   size_t numbered = 0;        // names that needed " (n)"
   size_t noPortion = 0;       // comment "100 g"
+  size_t byRule = 0;          // portions chosen by a rule of the portion table
+  size_t secondPortions = 0;  // staples' second records
   size_t sodiumMissing = 0;
   size_t cholesterolMissing = 0;
   std::vector<std::string> problems;  // overrides that were not used or clash
@@ -54,11 +57,24 @@ struct BuildStats {
 // The comment's note where USDA has no sodium value; the record holds 0.
 inline constexpr std::string_view kNoSodiumNote = ", sodium n/a";
 
-// data/staples.csv: ndb_number[,food]
-bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error);
+// data/staples.csv: ndb_number[,food][,second_measure]. A staple with a
+// second measure ("1 cup, sliced") gets a second record right after its
+// first, for that measure.
+bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error,
+                  std::map<std::string, std::string>* secondMeasures = nullptr);
+
+// The portion rules (data/portions_rules.csv) and the staples' second measures.
+struct PortionChoice {
+  std::vector<portionrules::Rule> rules;
+  std::map<std::string, std::string> secondMeasures;
+};
+
+// The name_rule of a staple's second record.
+inline constexpr std::string_view kSecondPortionRule = "second portion";
 
 std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vector<usda::Portion>& portions,
                             const std::map<std::string, std::string>& overrides,
-                            const std::set<std::string>& staples, BuildStats& stats);
+                            const std::set<std::string>& staples, BuildStats& stats,
+                            const PortionChoice& portionChoice = {});
 
 }  // namespace foodtable

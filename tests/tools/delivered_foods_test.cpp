@@ -65,7 +65,20 @@ std::vector<FoodRecord> DeliveredFoods::records_;
 TEST_F(DeliveredFoods, EveryUsdaFoodIsDeliveredOrMergedOnce) {
   std::set<std::string> numbers;
   size_t merged = 0;
-  for (const auto& row : rows_) {
+  size_t seconds = 0;
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const auto& row = rows_[r];
+    // A staple's second portion comes right after its first, under the
+    // same name, for another measure.
+    if (row.nameRule == "second portion") {
+      ASSERT_GT(r, 0u);
+      EXPECT_EQ(row.ndbNumber, rows_[r - 1].ndbNumber);
+      EXPECT_EQ(row.name, rows_[r - 1].name);
+      EXPECT_NE(row.comment, rows_[r - 1].comment);
+      EXPECT_TRUE(row.mergedNdb.empty());
+      ++seconds;
+      continue;
+    }
     EXPECT_TRUE(numbers.insert(row.ndbNumber).second) << row.ndbNumber;
     std::string n;
     for (char ch : row.mergedNdb + " ") {
@@ -79,7 +92,8 @@ TEST_F(DeliveredFoods, EveryUsdaFoodIsDeliveredOrMergedOnce) {
     }
   }
   EXPECT_EQ(numbers.size(), kUsdaFoods);
-  EXPECT_EQ(rows_.size() + merged, kUsdaFoods);
+  EXPECT_EQ(rows_.size() - seconds + merged, kUsdaFoods);
+  EXPECT_GT(seconds, 0u);
   EXPECT_EQ(records_.size(), rows_.size());
   // Duplicates are the exception.
   EXPECT_LT(merged, 50u);
