@@ -58,13 +58,13 @@ int main(int argc, char** argv) {
   if (!usda::ParseFoods(*foodsText, foods, error)) return Fail("foods.csv: " + error);
   if (!usda::ParsePortions(*portionsText, portions, error)) return Fail("portions.csv: " + error);
   if (!foodtable::ParseOverrides(*overridesText, overrides, error)) return Fail("name_overrides.csv: " + error);
-  foodtable::PortionChoice portionChoice;
-  if (!foodtable::ParseStaples(*staplesText, staples, error, &portionChoice.secondMeasures))
+  foodtable::BuildRules buildRules;
+  if (!foodtable::ParseStaples(*staplesText, staples, error, &buildRules.secondMeasures, &buildRules.stapleOrder))
     return Fail("staples.csv: " + error);
-  if (!portionrules::ParseRules(*rulesText, portionChoice.rules, error)) return Fail("portions_rules.csv: " + error);
+  if (!portionrules::ParseRules(*rulesText, buildRules.rules, error)) return Fail("portions_rules.csv: " + error);
 
   foodtable::BuildStats stats;
-  const auto rows = foodtable::BuildTable(foods, portions, overrides, staples, stats, portionChoice);
+  const auto rows = foodtable::BuildTable(foods, portions, overrides, staples, stats, buildRules);
   for (const auto& problem : stats.problems) std::fprintf(stderr, "make_food_table: %s\n", problem.c_str());
 
   // The table must convert: check it the way the converter will.

@@ -118,7 +118,13 @@ const Rule* FindRule(const std::vector<Rule>& rules, const usda::Food& food) {
 }
 
 std::string MeasureText(const usda::Portion& portion) {
-  return naming::Lower(usda::FormatAmount(portion.amount) + " " + csv::Trim(naming::ToAscii(portion.measure)));
+  // "tablespoon" and "tbsp" are the same measure to a rule.
+  std::string text = naming::Lower(usda::FormatAmount(portion.amount) + " " + csv::Trim(naming::ToAscii(portion.measure)));
+  for (const auto& [word, unit] : {std::pair<std::string, std::string>{"tablespoon", "tbsp"}, {"teaspoon", "tsp"}}) {
+    const size_t p = text.find(word);
+    if (p != std::string::npos) text.replace(p, word.size() + (text.compare(p + word.size(), 1, "s") == 0 ? 1 : 0), unit);
+  }
+  return text;
 }
 
 std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& listed, std::string_view wanted) {

@@ -4,11 +4,13 @@
 //   1. tier: -1 the everyday staples of data/staples.csv; 0 plain foods; 1 foods with a maker's name and the group
 //      "Meals, Entrees, and Side Dishes"; 2 fast food and restaurant foods;
 //      3 baby foods and American Indian/Alaska Native foods;
-//   2. food group, in the order of kGroupOrder (everyday groups first);
-//   3. the number of words that mark a processed or unusual food
+//      staples in the order of data/staples.csv;
+//   2. foods made from another one (kByProductWords) after the plain ones;
+//   3. food group, in the order of kGroupOrder (everyday groups first);
+//   4. the number of words that mark a processed or unusual food
 //      (kProcessingWords) in the USDA description, fewer first;
-//   4. the length of the USDA description, shorter first;
-//   5. the USDA number.
+//   5. the length of the USDA description, shorter first;
+//   6. the USDA number.
 //
 // Names come from naming::Compose, or from the hand-made table when it has
 // the food. Foods of one group whose name and comment come out the same
@@ -34,6 +36,9 @@ namespace foodtable {
 
 extern const std::vector<std::string_view> kGroupOrder;
 extern const std::vector<std::string_view> kProcessingWords;
+// Words of a USDA description that mark a food made from another one
+// (its sauce, oil, flour, organ meats): it follows the plain foods.
+extern const std::vector<std::string_view> kByProductWords;
 
 // data/name_overrides.csv: ndb_number,name[,why]
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error);
@@ -61,12 +66,16 @@ inline constexpr std::string_view kNoSodiumNote = ", sodium n/a";
 // second measure ("1 cup, sliced") gets a second record right after its
 // first, for that measure.
 bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error,
-                  std::map<std::string, std::string>* secondMeasures = nullptr);
+                  std::map<std::string, std::string>* secondMeasures = nullptr,
+                  std::map<std::string, int>* stapleOrder = nullptr);
 
-// The portion rules (data/portions_rules.csv) and the staples' second measures.
-struct PortionChoice {
+// The portion rules (data/portions_rules.csv), the staples' second
+// measures and their places in data/staples.csv (the staples' order in
+// the file: the more popular first).
+struct BuildRules {
   std::vector<portionrules::Rule> rules;
   std::map<std::string, std::string> secondMeasures;
+  std::map<std::string, int> stapleOrder;
 };
 
 // The name_rule of a staple's second record.
@@ -75,6 +84,6 @@ inline constexpr std::string_view kSecondPortionRule = "second portion";
 std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vector<usda::Portion>& portions,
                             const std::map<std::string, std::string>& overrides,
                             const std::set<std::string>& staples, BuildStats& stats,
-                            const PortionChoice& portionChoice = {});
+                            const BuildRules& buildRules = {});
 
 }  // namespace foodtable

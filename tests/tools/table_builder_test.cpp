@@ -107,14 +107,14 @@ TEST_F(TableBuilderTest, TellsApartFoodsThatWouldShareAName) {
       Food("13440", "1300",
            "Beef, loin, tenderloin steak, boneless, separable lean and fat, trimmed to 0\" fat, select, cooked, grilled",
            "202", "7.71", "54", "93"),
-      // In another group the same name is allowed.
+      // In another group the same name is told apart as well.
       Food("99999", "2200", "Chicken, breast, roasted", "160", "3", "70", "80"),
   };
   for (const auto& f : foods) portions.push_back(Portion(f.ndbNumber, 1, "3", "oz", "85"));
   Build();
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(RowOf("05064").name, "Chicken, breast, roasted");
-  EXPECT_EQ(RowOf("99999").name, "Chicken, breast, roasted");
+  EXPECT_EQ(RowOf("05064").name, "Chicken, breast, meat, roasted");  // told from the food of group 2200
+  EXPECT_NE(RowOf("99999").name + RowOf("99999").comment, RowOf("05064").name + RowOf("05064").comment);
   // The skin did not fit in the name: it follows the portion.
   EXPECT_EQ(RowOf("05060").name, "Chicken, breast, roasted");
   EXPECT_EQ(RowOf("05060").comment, "3 oz (85 g), w/ skin");
@@ -205,7 +205,7 @@ TEST_F(TableBuilderTest, PortionsAreTheOnesPeopleLog) {
               Portion("14209", 1, "1", "fl oz", "29.6"), Portion("14209", 2, "6", "fl oz", "178"),
               Portion("09999", 1, "1", "fl oz", "30"), Portion("09999", 2, "1", "piece", "40")};
   staples = {"09040"};
-  foodtable::PortionChoice choice;
+  foodtable::BuildRules choice;
   choice.rules = Rules(
       "food_group,description,measures,why\n"
       "0900,raw,1 medium|1 cup,a whole fruit\n"
