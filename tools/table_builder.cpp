@@ -281,7 +281,9 @@ std::string VitalWordsLeftOut(const Item& item) {
                                     [&](std::string_view w) { return HasWord(desc, w); });
     const bool inName = std::any_of(vital.said.begin(), vital.said.end(),
                                     [&](std::string_view w) { return name.find(w) != std::string::npos; });
-    if (inDesc && !inName) out.push_back(std::string(vital.said.front()));
+    // Boiled vegetables are weighed drained: "boiled" says it.
+    const bool usual = vital.said.front() == "drained" && HasWord(desc, "boiled") && HasWord(name, "boiled");
+    if (inDesc && !inName && !usual) out.push_back(std::string(vital.said.front()));
   }
   // The state: the way it was cooked when the name says none.
   const bool stated = std::any_of(kStates.begin(), kStates.end(), [&](std::string_view w) { return HasWord(name, w); });
