@@ -1,7 +1,8 @@
 // make_food_table USDA_DIR DATA_DIR
 //
 // Reads USDA_DIR/foods.csv and USDA_DIR/portions.csv (the SR28 extract) and
-// DATA_DIR/name_overrides.csv and DATA_DIR/staples.csv, and writes DATA_DIR/foods.csv, the table that
+// DATA_DIR/name_overrides.csv, DATA_DIR/staples.csv and
+// DATA_DIR/portions_rules.csv, and writes DATA_DIR/foods.csv, the table that
 // FOOD.NTX is built from. Run by hand (target food-table); the output is
 // committed.
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "csv.h"
 #include "naming.h"
+#include "portions.h"
 #include "table_builder.h"
 #include "usda.h"
 
@@ -42,9 +44,11 @@ int main(int argc, char** argv) {
   const auto portionsText = csv::ReadFile(usdaDir + "/portions.csv");
   const auto overridesText = csv::ReadFile(dataDir + "/name_overrides.csv");
   const auto staplesText = csv::ReadFile(dataDir + "/staples.csv");
+  const auto rulesText = csv::ReadFile(dataDir + "/portions_rules.csv");
   if (!foodsText || !portionsText) return Fail("cannot read the USDA files in " + usdaDir);
   if (!overridesText) return Fail("cannot read " + dataDir + "/name_overrides.csv");
   if (!staplesText) return Fail("cannot read " + dataDir + "/staples.csv");
+  if (!rulesText) return Fail("cannot read " + dataDir + "/portions_rules.csv");
 
   std::string error;
   std::vector<usda::Food> foods;
@@ -54,10 +58,13 @@ int main(int argc, char** argv) {
   if (!usda::ParseFoods(*foodsText, foods, error)) return Fail("foods.csv: " + error);
   if (!usda::ParsePortions(*portionsText, portions, error)) return Fail("portions.csv: " + error);
   if (!foodtable::ParseOverrides(*overridesText, overrides, error)) return Fail("name_overrides.csv: " + error);
-  if (!foodtable::ParseStaples(*staplesText, staples, error)) return Fail("staples.csv: " + error);
+  foodtable::BuildRules buildRules;
+  if (!foodtable::ParseStaples(*staplesText, staples, error, &buildRules.secondMeasures, &buildRules.stapleOrder))
+    return Fail("staples.csv: " + error);
+  if (!portionrules::ParseRules(*rulesText, buildRules.rules, error)) return Fail("portions_rules.csv: " + error);
 
   foodtable::BuildStats stats;
-  const auto rows = foodtable::BuildTable(foods, portions, overrides, staples, stats);
+  const auto rows = foodtable::BuildTable(foods, portions, overrides, staples, stats, buildRules);
   for (const auto& problem : stats.problems) std::fprintf(stderr, "make_food_table: %s\n", problem.c_str());
 
   // The table must convert: check it the way the converter will.
@@ -73,6 +80,8 @@ int main(int argc, char** argv) {
   std::printf("  names with extra parts to tell foods apart: %zu\n", stats.distinguished);
   std::printf("  names numbered: %zu\n", stats.numbered);
   std::printf("  without household measure (100 g): %zu\n", stats.noPortion);
+  std::printf("  portions chosen by the portion rules: %zu\n", stats.byRule);
+  std::printf("  staples' second portions: %zu\n", stats.secondPortions);
   std::printf("  sodium not reported (0, noted in the comment): %zu\n", stats.sodiumMissing);
   std::printf("  cholesterol not reported (not available): %zu\n", stats.cholesterolMissing);
   return stats.problems.empty() ? 0 : 1;

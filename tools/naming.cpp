@@ -173,6 +173,8 @@ constexpr PartRule kPartRules[] = {
     {"separable lean and fat", "lean & fat", "w/ fat", 4},
     {"lean and fat", "lean & fat", "w/ fat", 4},
     {"fresh", "fresh", "", 4},
+    {"salad or cooking", "", "", 4},
+    {"cooking or salad", "", "", 4},
     {"year round average", "", "", 4},
     {"solids and liquids", "", "", 4},
     {"regular", "regular", "reg.", 4},

@@ -50,6 +50,13 @@ const std::vector<std::string_view> kProcessingWords = {
     "sugar free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
     "heavy syrup", "light syrup", "water pack", "extra", "dried"};
 
+// Matched as whole words of the lower-case USDA description.
+const std::vector<std::string_view> kByProductWords = {
+    "sauce",   "oil",     "oils",    "mix",     "flour",    "meal",     "leaves",   "leaf",   "bran",
+    "germ",    "starch",  "liver",   "giblets", "heart",    "kidneys",  "tongue",   "brain",  "gizzard",
+    "fat only", "separable fat", "skin only", "grease", "spread", "gravy",   "seasoning", "extract", "dough",  "syrup",
+    "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder"};
+
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
   names.clear();
   csv::Table table;
@@ -78,8 +85,11 @@ bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& n
   return true;
 }
 
-bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error) {
+bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::string& error,
+                  std::map<std::string, std::string>* secondMeasures, std::map<std::string, int>* stapleOrder) {
   staples.clear();
+  if (secondMeasures != nullptr) secondMeasures->clear();
+  if (stapleOrder != nullptr) stapleOrder->clear();
   csv::Table table;
   if (!csv::Parse(text, table, error)) return false;
   const auto ndb = table.Column("ndb_number");
@@ -96,6 +106,10 @@ bool ParseStaples(std::string_view text, std::set<std::string>& staples, std::st
       error = "line " + std::to_string(table.lines[r]) + ": USDA " + table.rows[r][*ndb] + " is listed twice";
       return false;
     }
+    const auto second = table.Column("second_measure");
+    if (second && secondMeasures != nullptr && !table.rows[r][*second].empty())
+      (*secondMeasures)[table.rows[r][*ndb]] = table.rows[r][*second];
+    if (stapleOrder != nullptr) (*stapleOrder)[table.rows[r][*ndb]] = static_cast<int>(r);
   }
   return true;
 }
@@ -125,7 +139,41 @@ struct Item {
   int tier = 0;
   int groupRank = 0;
   int processing = 0;
+  int stapleOrder = 0;
+  bool byProduct = false;
 };
+
+bool HasWord(const std::string& lower, std::string_view word) {
+  auto isLetter = [](char ch) { return ch >= 'a' && ch <= 'z'; };
+  for (size_t p = lower.find(word); p != std::string::npos; p = lower.find(word, p + 1)) {
+    const size_t end = p + word.size();
+    if ((p == 0 || !isLetter(lower[p - 1])) && (end == lower.size() || !isLetter(lower[end]))) return true;
+  }
+  return false;
+}
+
+bool IsByProduct(const std::string& lower) {
+  return std::any_of(kByProductWords.begin(), kByProductWords.end(),
+                     [&](std::string_view word) { return HasWord(lower, word); });
+}
+
+struct VitalWord {
+  std::vector<std::string_view> usda;  // any of these in the USDA description
+  std::vector<std::string_view> said;  // any of these in the name says it; the first is said
+};
+const std::vector<VitalWord> kVitalWords = {
+    {{"concentrate", "concentrated"}, {"conc.", "concentrate"}},
+    {{"dry mix"}, {"dry mix", "mix"}},
+    {{"sugar-free", "sugar free"}, {"sugar-free", "sugar free"}},
+    {{"low sodium", "low-sodium"}, {"low na", "low sodium"}},
+    {{"fat free", "fat-free"}, {"fat-free", "fat free"}},
+    {{"with skin", "meat and skin"}, {"w/ skin", "with skin"}},
+    {{"drained"}, {"drained"}},
+};
+// "raw" first: it is said only where nothing after it says the food was cooked.
+const std::vector<std::string_view> kStates = {"raw", "cooked", "roasted", "fried", "boiled", "baked", "broiled",
+                                               "grilled", "braised", "stewed", "simmered", "steamed", "pan-fried",
+                                               "microwaved", "toasted"};
 
 int CountProcessingWords(const std::string& lower) {
   int n = 0;
@@ -182,13 +230,13 @@ bool SameFood(const Item& a, const Item& b) {
   return differsOnlyInDetail(a, b) && differsOnlyInDetail(b, a);
 }
 
-using NameKey = std::tuple<std::string, std::string, std::string>;  // group, name, comment in lower case
+// Two records never show the same name and comment, whatever their groups.
+using NameKey = std::tuple<std::string, std::string, std::string>;  // "", name, comment in lower case
 
 std::map<NameKey, std::vector<size_t>> Clashes(const std::vector<Item>& items) {
   std::map<NameKey, std::vector<size_t>> byName;
   for (size_t i = 0; i < items.size(); ++i)
-    if (!items[i].merged)
-      byName[{items[i].food->groupCode, naming::Lower(items[i].name), naming::Lower(items[i].comment)}].push_back(i);
+    if (!items[i].merged) byName[{"", naming::Lower(items[i].name), naming::Lower(items[i].comment)}].push_back(i);
   for (auto it = byName.begin(); it != byName.end();) {
     if (it->second.size() < 2) {
       it = byName.erase(it);
@@ -199,14 +247,119 @@ std::map<NameKey, std::vector<size_t>> Clashes(const std::vector<Item>& items) {
   return byName;
 }
 
+// The comment forms and the values of `item` for one portion of the food
+// (none: 100 g).
+void SetPortion(Item& item, const usda::Food& food, const usda::Portion* chosen) {
+  usda::Portion measure;
+  if (chosen != nullptr) {
+    measure = *chosen;
+    measure.measure = naming::ToAscii(measure.measure);
+  }
+  const usda::Portion* p = chosen == nullptr ? nullptr : &measure;
+  const std::string grams = p == nullptr ? "100" : p->grams;
+  item.grams = usda::FormatThousandths(usda::Thousandths(grams).value_or(0));
+  const bool noSodium = food.sodium.empty();
+  item.portions = usda::PortionForms(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
+  if (noSodium)
+    for (auto& form : item.portions) form += kNoSodiumNote;
+  item.comment = item.portions.front();
+  item.calories = usda::PerPortion(food.kcal.empty() ? "0" : food.kcal, grams, 0).value_or(0);
+  item.sodium = noSodium ? 0 : usda::PerPortion(food.sodium, grams, 0).value_or(0);
+  item.cholesterol = food.cholesterol.empty() ? -1 : usda::PerPortion(food.cholesterol, grams, 0).value_or(0);
+  item.fat = usda::PerPortion(food.fat.empty() ? "0" : food.fat, grams, 2).value_or(0);
+}
+
+// What the name leaves out of the words that change the values is said at
+// the start of the comment: "raw, 1 cup (140 g)".
+std::string VitalWordsLeftOut(const Item& item) {
+  const std::string desc = naming::Lower(naming::ToAscii(item.food->longDesc));
+  // A detail that the builder already put after the portion counts as said.
+  const std::string name = naming::Lower(item.name + " | " + item.comment);
+  std::vector<std::string> out;
+  for (const auto& vital : kVitalWords) {
+    const bool inDesc = std::any_of(vital.usda.begin(), vital.usda.end(),
+                                    [&](std::string_view w) { return HasWord(desc, w); });
+    const bool inName = std::any_of(vital.said.begin(), vital.said.end(),
+                                    [&](std::string_view w) { return name.find(w) != std::string::npos; });
+    // Boiled vegetables are weighed drained: "boiled" says it.
+    const bool usual = vital.said.front() == "drained" && HasWord(desc, "boiled") && HasWord(name, "boiled");
+    if (inDesc && !inName && !usual) out.push_back(std::string(vital.said.front()));
+  }
+  // The state: the way it was cooked when the name says none.
+  const bool stated = std::any_of(kStates.begin(), kStates.end(), [&](std::string_view w) { return HasWord(name, w); });
+  if (!stated) {
+    std::string_view last;
+    size_t lastAt = 0;
+    for (auto w : kStates)
+      for (size_t p = desc.find(w); p != std::string::npos; p = desc.find(w, p + 1))
+        if (HasWord(desc.substr(p, w.size()), w) && HasWord(desc, w) && (last.empty() || p >= lastAt)) {
+          last = w;
+          lastAt = p;
+        }
+    if (!last.empty() && !(last == "raw" && std::any_of(kStates.begin() + 1, kStates.end(), [&](std::string_view w) {
+                             return HasWord(desc, w);
+                           })))
+      out.insert(out.begin(), std::string(last));
+  }
+  std::string text;
+  for (const auto& w : out) text += w + ", ";
+  return text;
+}
+
+// `prefix` before the comment, with a shorter form of the portion when
+// the whole does not fit; the portion itself is never left out.
+std::string WithPrefix(const std::string& prefix, const std::string& comment, const std::vector<std::string>& forms) {
+  if (prefix.empty()) return comment;
+  if (prefix.size() + comment.size() <= kFoodCommentLength) return prefix + comment;
+  std::string details;
+  for (const auto& form : forms)
+    if (comment.compare(0, form.size(), form) == 0) {
+      details = comment.substr(form.size());
+      break;
+    }
+  // The details tell the food from another of its name: they stay, and
+  // the prefix gives way when there is no room for both.
+  for (const auto& form : forms)
+    if (prefix.size() + form.size() + details.size() <= kFoodCommentLength) return prefix + form + details;
+  return comment;
+}
+
+Row MakeRow(const Item& item) {
+  Row row;
+  row.ndbNumber = item.food->ndbNumber;
+  row.foodGroup = item.food->group;
+  row.name = item.name;
+  row.comment = item.comment;
+  row.calories = RoundedText(item.calories);
+  row.sodium = RoundedText(item.sodium);
+  row.cholesterol = item.cholesterol < 0 ? "" : RoundedText(item.cholesterol);
+  row.fat = RoundedText(item.fat);
+  row.source = std::string(kSource);
+  row.grams = item.grams;
+  row.usdaDescription = naming::ToAscii(item.food->longDesc);
+  for (const auto& n : item.mergedNdb) row.mergedNdb += (row.mergedNdb.empty() ? "" : " ") + n;
+  row.nameRule = item.handNamed ? "override"
+                 : item.numbered    ? "numbered"
+                 : item.distinguished ? "distinguished"
+                                      : "rules";
+  return row;
+}
+
 }  // namespace
 
 std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vector<usda::Portion>& portions,
                             const std::map<std::string, std::string>& overrides,
-                            const std::set<std::string>& staples, BuildStats& stats) {
+                            const std::set<std::string>& staples, BuildStats& stats,
+                            const BuildRules& buildRules) {
   stats = BuildStats{};
   stats.foods = foods.size();
-  const auto firstPortions = usda::FirstPortions(portions);
+  std::map<std::string, std::vector<usda::Portion>> listed;
+  for (const auto& p : portions) listed[p.ndbNumber].push_back(p);
+  static const std::vector<usda::Portion> kNone;
+  auto listedFor = [&](const usda::Food& food) -> const std::vector<usda::Portion>& {
+    const auto it = listed.find(food.ndbNumber);
+    return it == listed.end() ? kNone : it->second;
+  };
 
   std::vector<Item> items;
   items.reserve(foods.size());
@@ -214,35 +367,25 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     Item item;
     item.food = &food;
     item.description = naming::Analyse(food.longDesc, food.groupCode);
-    const auto portion = firstPortions.find(food.ndbNumber);
-    usda::Portion measure;
-    if (portion != firstPortions.end()) {
-      measure = portion->second;
-      measure.measure = naming::ToAscii(measure.measure);
+    const portionrules::Rule* rule = portionrules::FindRule(buildRules.rules, food);
+    const auto chosen = portionrules::Choose(listedFor(food), rule);
+    if (!chosen) ++stats.noPortion;
+    if (rule != nullptr && chosen) {
+      for (const auto& wanted : rule->measures)
+        if (portionrules::FindMeasure(listedFor(food), wanted)) {
+          ++stats.byRule;
+          break;
+        }
     }
-    const usda::Portion* p = portion == firstPortions.end() ? nullptr : &measure;
-    if (p == nullptr) ++stats.noPortion;
-    const std::string grams = p == nullptr ? "100" : p->grams;
-    item.grams = usda::FormatThousandths(usda::Thousandths(grams).value_or(0));
-    const bool noSodium = food.sodium.empty();
-    item.portions = usda::PortionForms(p, kFoodCommentLength - (noSodium ? kNoSodiumNote.size() : 0));
-    if (noSodium) {
-      for (auto& form : item.portions) form += kNoSodiumNote;
-      ++stats.sodiumMissing;
-    }
-    item.comment = item.portions.front();
-    item.calories = usda::PerPortion(food.kcal.empty() ? "0" : food.kcal, grams, 0).value_or(0);
-    item.sodium = noSodium ? 0 : usda::PerPortion(food.sodium, grams, 0).value_or(0);
-    if (food.cholesterol.empty()) {
-      ++stats.cholesterolMissing;
-    } else {
-      item.cholesterol = usda::PerPortion(food.cholesterol, grams, 0).value_or(0);
-    }
-    item.fat = usda::PerPortion(food.fat.empty() ? "0" : food.fat, grams, 2).value_or(0);
+    SetPortion(item, food, chosen ? &*chosen : nullptr);
+    if (food.sodium.empty()) ++stats.sodiumMissing;
+    if (food.cholesterol.empty()) ++stats.cholesterolMissing;
 
     const std::string& g = food.groupCode;
     if (staples.count(food.ndbNumber)) {
       item.tier = -1;
+      const auto place = buildRules.stapleOrder.find(food.ndbNumber);
+      item.stapleOrder = place == buildRules.stapleOrder.end() ? 0 : place->second;
       ++stats.staples;
     } else if (g == "0300" || g == "3500") {
       item.tier = 3;
@@ -254,12 +397,14 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), g);
     item.groupRank = static_cast<int>(rank - kGroupOrder.begin());
     item.processing = CountProcessingWords(naming::Lower(food.longDesc));
+    item.byProduct = item.tier >= 0 && IsByProduct(naming::Lower(naming::ToAscii(food.longDesc)));
     items.push_back(std::move(item));
   }
 
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::make_tuple(a.tier, a.groupRank, a.processing, a.food->longDesc.size(), a.food->ndbNumber) <
-           std::make_tuple(b.tier, b.groupRank, b.processing, b.food->longDesc.size(), b.food->ndbNumber);
+    return std::make_tuple(a.tier, a.stapleOrder, a.byProduct, a.groupRank, a.processing, a.food->longDesc.size(),
+                           a.food->ndbNumber) < std::make_tuple(b.tier, b.stapleOrder, b.byProduct, b.groupRank,
+                                                                b.processing, b.food->longDesc.size(), b.food->ndbNumber);
   });
 
   std::set<std::string> usedOverrides;
@@ -355,7 +500,7 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
   // number that makes the name free in its group.
   std::set<NameKey> taken;
   for (const Item& item : items)
-    if (!item.merged) taken.insert({item.food->groupCode, naming::Lower(item.name), naming::Lower(item.comment)});
+    if (!item.merged) taken.insert({"", naming::Lower(item.name), naming::Lower(item.comment)});
   for (auto& [key, members] : Clashes(items)) {
     int number = 2;
     for (size_t k = 1; k < members.size(); ++k) {
@@ -369,7 +514,7 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
         }
         base = base.substr(0, std::min(base.size(), naming::kNameLimit - suffix.size()));
         while (!base.empty() && (base.back() == ' ' || base.back() == ',')) base.pop_back();
-        const NameKey numbered{item.food->groupCode, naming::Lower(base + suffix), naming::Lower(item.comment)};
+        const NameKey numbered{"", naming::Lower(base + suffix), naming::Lower(item.comment)};
         if (taken.count(numbered)) continue;
         item.name = base + suffix;
         item.numbered = true;
@@ -384,6 +529,7 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     stats.problems.push_back("name still shared: " + std::get<1>(key) + " / " + std::get<2>(key));
 
   std::vector<Row> rows;
+  std::vector<std::string> plainComments;  // each row's comment without the prefix
   for (const Item& item : items) {
     if (item.merged) {
       ++stats.merged;
@@ -391,24 +537,55 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     }
     if (item.handNamed) ++stats.handNamed;
     if (item.distinguished) ++stats.distinguished;
-    Row row;
-    row.ndbNumber = item.food->ndbNumber;
-    row.foodGroup = item.food->group;
-    row.name = item.name;
-    row.comment = item.comment;
-    row.calories = RoundedText(item.calories);
-    row.sodium = RoundedText(item.sodium);
-    row.cholesterol = item.cholesterol < 0 ? "" : RoundedText(item.cholesterol);
-    row.fat = RoundedText(item.fat);
-    row.source = std::string(kSource);
-    row.grams = item.grams;
-    row.usdaDescription = naming::ToAscii(item.food->longDesc);
-    for (const auto& n : item.mergedNdb) row.mergedNdb += (row.mergedNdb.empty() ? "" : " ") + n;
-    row.nameRule = item.handNamed ? "override"
-                   : item.numbered    ? "numbered"
-                   : item.distinguished ? "distinguished"
-                                        : "rules";
+    const std::string prefix = VitalWordsLeftOut(item);
+    Row first = MakeRow(item);
+    first.comment = WithPrefix(prefix, item.comment, item.portions);
+    rows.push_back(std::move(first));
+    plainComments.push_back(item.comment);
+    const auto second = buildRules.secondMeasures.find(item.food->ndbNumber);
+    if (second == buildRules.secondMeasures.end()) continue;
+    const auto measure = portionrules::FindMeasure(listedFor(*item.food), second->second);
+    if (!measure) {
+      stats.problems.push_back("USDA " + item.food->ndbNumber + " lists no \"" + second->second + "\"");
+      continue;
+    }
+    Item other = item;
+    SetPortion(other, *item.food, &*measure);
+    // The details that follow the first portion follow the second too.
+    std::string details;
+    for (const auto& form : item.portions)
+      if (item.comment.compare(0, form.size(), form) == 0) {
+        details = item.comment.substr(form.size());
+        break;
+      }
+    for (const auto& form : other.portions)
+      if (form.size() + details.size() <= kFoodCommentLength) {
+        other.comment = form + details;
+        break;
+      }
+    Row row = MakeRow(other);
+    row.comment = WithPrefix(prefix, other.comment, other.portions);
+    plainComments.push_back(other.comment);
+    row.mergedNdb.clear();
+    row.nameRule = std::string(kSecondPortionRule);
     rows.push_back(std::move(row));
+    ++stats.secondPortions;
+  }
+  // A prefix must not make two records look the same: where it does, those
+  // records keep the comments that told them apart.
+  for (bool again = true; again;) {
+    again = false;
+    std::map<std::pair<std::string, std::string>, std::vector<size_t>> shown;
+    for (size_t r = 0; r < rows.size(); ++r)
+      shown[{naming::Lower(rows[r].name), naming::Lower(rows[r].comment)}].push_back(r);
+    for (const auto& [key, members] : shown) {
+      if (members.size() < 2) continue;
+      for (size_t r : members) {
+        if (rows[r].comment == plainComments[r]) continue;
+        rows[r].comment = plainComments[r];
+        again = true;
+      }
+    }
   }
   stats.rows = rows.size();
   return rows;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,7 +66,20 @@ std::vector<FoodRecord> DeliveredFoods::records_;
 TEST_F(DeliveredFoods, EveryUsdaFoodIsDeliveredOrMergedOnce) {
   std::set<std::string> numbers;
   size_t merged = 0;
-  for (const auto& row : rows_) {
+  size_t seconds = 0;
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const auto& row = rows_[r];
+    // A staple's second portion comes right after its first, under the
+    // same name, for another measure.
+    if (row.nameRule == "second portion") {
+      ASSERT_GT(r, 0u);
+      EXPECT_EQ(row.ndbNumber, rows_[r - 1].ndbNumber);
+      EXPECT_EQ(row.name, rows_[r - 1].name);
+      EXPECT_NE(row.comment, rows_[r - 1].comment);
+      EXPECT_TRUE(row.mergedNdb.empty());
+      ++seconds;
+      continue;
+    }
     EXPECT_TRUE(numbers.insert(row.ndbNumber).second) << row.ndbNumber;
     std::string n;
     for (char ch : row.mergedNdb + " ") {
@@ -79,7 +93,8 @@ TEST_F(DeliveredFoods, EveryUsdaFoodIsDeliveredOrMergedOnce) {
     }
   }
   EXPECT_EQ(numbers.size(), kUsdaFoods);
-  EXPECT_EQ(rows_.size() + merged, kUsdaFoods);
+  EXPECT_EQ(rows_.size() - seconds + merged, kUsdaFoods);
+  EXPECT_GT(seconds, 0u);
   EXPECT_EQ(records_.size(), rows_.size());
   // Duplicates are the exception.
   EXPECT_LT(merged, 50u);
@@ -110,10 +125,10 @@ TEST_F(DeliveredFoods, RecordsFitAndAreFactoryRecords) {
   }
 }
 
-TEST_F(DeliveredFoods, NoTwoFoodsOfAGroupLookTheSame) {
+TEST_F(DeliveredFoods, NoTwoFoodsLookTheSame) {
   std::map<std::string, std::string> seen;
   for (const auto& row : rows_) {
-    std::string lower = row.foodGroup + "|" + row.name + "|" + row.comment;
+    std::string lower = row.name + "|" + row.comment;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
     auto [it, fresh] = seen.emplace(lower, row.ndbNumber);
     EXPECT_TRUE(fresh) << row.name << " / " << row.comment << ": USDA " << it->second << " and " << row.ndbNumber;
@@ -252,6 +267,149 @@ TEST_F(DeliveredFoods, EverydayWordsFindASensibleFoodOnTheFirstScreen) {
       found = found || records_[matches[i]].name.find(q.expected) != std::string::npos;
     EXPECT_TRUE(found) << "\"" << q.typed << "\" should show \"" << q.expected << "\" on the first screen:"
                        << FirstScreen(matches);
+  }
+}
+
+// A week of real meals: what a person types, a pattern the first line of
+// the pick list ("NAME | COMMENT") must match, and optionally one that some
+// line of the first screen must match.
+struct MealQuery {
+  const char* typed;
+  const char* firstLine;
+  const char* firstScreen = nullptr;
+};
+
+const MealQuery kWeekOfMeals[] = {
+    // Breakfast.
+    {"banana", "^Bananas, raw \\| 1 medium"},
+    {"apple", "^Apples, raw.* \\| 1 medium"},
+    {"orange", "^Oranges, raw \\| 1 fruit"},
+    {"egg", "^Egg, whole, raw \\| 1 large"},
+    {"fried egg", "^Egg, whole, fried \\| 1 large"},
+    {"boiled egg", "^Egg, hard boiled \\| 1 large"},
+    {"scrambled egg", "^Egg, scrambled"},
+    {"toast", "^Bread, .*toasted \\| 1 slice"},
+    {"white bread", "^Bread, white \\| 1 slice"},
+    {"whole wheat bread", "^Bread, whole wheat \\| 1 slice"},
+    {"bagel", "^Bagels.* \\| 1 bagel"},
+    {"pancake", "^Pancakes.* \\| 1 pancake"},
+    {"oatmeal", "^Oatmeal, cooked"},
+    {"bacon", "^Bacon.* \\| 1 slice"},
+    {"sausage", "^Pork sausage"},
+    {"ham", "^Ham, sliced \\| 1 slice"},
+    {"butter", "^Butter, salted \\| 1 tbsp"},
+    {"honey", "^Honey \\| 1 tbsp"},
+    {"jam", "^Jam.* \\| 1 tbsp"},
+    {"peanut butter", "^Peanut butter \\| |^Peanut butter, smooth.* \\| 2 tbsp"},
+    {"yogurt", "^Yogurt, plain"},
+    {"milk", "^Milk, whole.* \\| 1 cup"},
+    {"coffee", "^Coffee, brewed.* \\| 1 cup"},
+    {"tea", "^Tea, black, brewed \\| 1 cup"},
+    {"orange juice", "^Orange juice.* \\| 1 cup"},
+    {"sugar", "^Sugars?, granulated \\| 1 tsp"},
+    // Lunch and dinner.
+    {"cheese", "^Cheddar cheese \\| 1 oz"},
+    {"cheddar", "^Cheddar cheese \\| 1 oz"},
+    {"swiss cheese", "^Swiss cheese \\| 1 oz"},
+    {"mozzarella", "^Mozzarella cheese.* \\| 1 oz"},
+    {"cream cheese", "^Cream cheese \\| 1 (oz|tbsp)"},
+    {"cottage cheese", "^Cottage cheese"},
+    {"pizza", "^Pizza, cheese", "Pizza, cheese"},
+    {"chicken breast", "^Chicken, breast, roasted \\| 3 oz"},
+    {"chicken", "^Chicken, breast"},
+    {"chicken thigh", "^Chicken, thigh, roasted \\| 3 oz"},
+    {"chickpeas", "^Chicken", "^Chickpeas, boiled \\| 1 cup"},
+    {"ground beef", "^Ground beef.* \\| 3 oz"},
+    {"pork chop", "^Pork chop.* \\| 3 oz"},
+    {"salmon", "^Salmon.*cooked \\| 3 oz"},
+    {"tuna", "^Tuna, light, canned"},
+    {"shrimp", "^Shrimp, cooked \\| 3 oz"},
+    {"turkey", "^Turkey.*roasted \\| 3 oz"},
+    {"rice", "^Rice, white, cooked \\| 1 cup"},
+    {"white rice", "^Rice, white, cooked \\| 1 cup"},
+    {"brown rice", "^Rice, brown, cooked \\| 1 cup"},
+    {"pasta", "^Pasta, spaghetti, cooked \\| 1 cup"},
+    {"spaghetti", "^Pasta, spaghetti, cooked"},
+    {"potato", "^Potatoes, baked.* \\| 1 potato medium"},
+    {"sweet potato", "^Sweet potato.* \\| 1 medium"},
+    {"broccoli", "^Broccoli, raw"},
+    {"carrot", "^Carrots, raw \\| 1 medium"},
+    {"tomato", "^Tomatoes, red.* \\| 1 medium"},
+    {"onion", "^Onions, raw \\| 1 medium"},
+    {"lettuce", "^Lettuce"},
+    {"spinach", "^Spinach, raw"},
+    {"cucumber", "^Cucumber"},
+    {"avocado", "^Avocados, raw \\| 1 avocado"},
+    {"black beans", "^Black beans, boiled \\| 1 cup"},
+    {"lentils", "^Lentils, boiled \\| 1 cup"},
+    {"olive oil", "^Olive oil \\| 1 (tbsp|tablespoon)"},
+    {"ketchup", "^Ketchup.* \\| 1 tbsp"},
+    {"mustard", "^Mustard"},
+    {"hot dog", "^Hot dog.* \\| 1 frankfurter"},
+    {"hamburger", "^Hamburger"},
+    {"cheeseburger", "^Cheddar cheese", "^Cheeseburger"},
+    {"french fries", "^French fries"},
+    {"chicken noodle soup", "^Chicken noodle soup"},
+    // Fruit, snacks and drinks.
+    {"grapes", "^Grapes.* \\| 1 cup"},
+    {"strawberries", "^Strawberries, raw \\| 1 cup"},
+    {"blueberries", "^Blueberries, raw \\| 1 cup"},
+    {"peach", "^Peaches.* raw \\| 1 medium"},
+    {"pear", "^Pears?, raw.* \\| 1 medium"},
+    {"watermelon", "^Watermelon, raw \\| 1 cup"},
+    {"almonds", "^Almonds \\| 1 oz"},
+    {"cookie", "^Cookies, "},
+    {"crackers", "^Crackers"},
+    {"donut", "^Doughnut"},
+    {"ice cream", "^Ice creams?, vanilla \\| .*1/2 cup"},
+    {"chocolate", "^Milk chocolate"},
+    {"beer", "^Beer, regular \\| 1 can"},
+    {"wine", "^Wine, table, red \\| 1 serving \\(5 fl oz\\)"},
+    {"cola", "^Cola.* \\| 1 can"},
+    {"diet cola", "^Diet cola.* \\| 1 can"},
+    // Found once the search forgives plurals and synonyms (to be enabled
+    // with it): tacos, soda, soft drink, yoghurt, fries, jello, garbanzo,
+    // latte, marinara, soy milk, oat milk, potato chips, fried eggs.
+};
+
+TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
+  for (const auto& q : kWeekOfMeals) {
+    const auto matches = Search(q.typed);
+    ASSERT_FALSE(matches.empty()) << "\"" << q.typed << "\" finds nothing";
+    const FoodRecord& first = records_[matches.front()];
+    EXPECT_TRUE(std::regex_search(first.name + " | " + first.comments, std::regex(q.firstLine)))
+        << "\"" << q.typed << "\" should show /" << q.firstLine << "/ first:" << FirstScreen(matches);
+    if (q.firstScreen == nullptr) continue;
+    bool found = false;
+    for (size_t i = 0; i < matches.size() && i < kPickListLines; ++i)
+      found = found || std::regex_search(records_[matches[i]].name + " | " + records_[matches[i]].comments,
+                                         std::regex(q.firstScreen));
+    EXPECT_TRUE(found) << "\"" << q.typed << "\" should show /" << q.firstScreen << "/ on the first screen:"
+                       << FirstScreen(matches);
+  }
+}
+
+TEST_F(DeliveredFoods, NamesKeepWhatChangesTheValues) {
+  // Each of these words of the USDA description is said in the name or
+  // the comment, so that foods of different values never read alike.
+  const std::pair<const char*, const char*> words[] = {
+      {"concentrate", "conc"}, {"dry mix", "mix"},  {"sugar-free", "sugar"}, {"sugar free", "sugar"},
+      {"low sodium", "low (na|sodium)"}, {"fat free", "fat.free"}, {"fat-free", "fat.free"},
+      {"with skin", "skin"},   {"drained", "drained"}};
+  size_t missing = 0;
+  for (const auto& row : rows_) {
+    std::string desc = row.usdaDescription;
+    std::transform(desc.begin(), desc.end(), desc.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    std::string shown = row.name + " | " + row.comment;
+    std::transform(shown.begin(), shown.end(), shown.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [word, said] : words) {
+      if (desc.find(word) == std::string::npos || std::regex_search(shown, std::regex(said))) continue;
+      // Boiled vegetables are weighed drained: "boiled" says it.
+      if (std::string_view(word) == "drained" && shown.find("boiled") != std::string::npos) continue;
+      ++missing;
+      ADD_FAILURE() << row.name << " / " << row.comment << " does not say \"" << word << "\" of " << row.usdaDescription;
+      if (missing > 20) return;
+    }
   }
 }
 

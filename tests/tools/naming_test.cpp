@@ -33,7 +33,7 @@ TEST(DeliveredNames, FollowTheNamingRules) {
       // "Kind, food" becomes "Food kind".
       {"0100", "Cheese, cheddar", "Cheddar cheese"},
       {"0600", "Soup, chicken noodle, canned, condensed", "Chicken noodle soup, canned"},
-      {"0400", "Oil, olive, salad or cooking", "Olive oil, salad or cooking"},
+      {"0400", "Oil, olive, salad or cooking", "Olive oil"},
       {"1100", "Beans, snap, green, cooked, boiled, drained, without salt", "Snap beans, green, boiled"},
       // Names people use.
       {"1100", "Catsup", "Ketchup, catsup"},

@@ -107,14 +107,14 @@ TEST_F(TableBuilderTest, TellsApartFoodsThatWouldShareAName) {
       Food("13440", "1300",
            "Beef, loin, tenderloin steak, boneless, separable lean and fat, trimmed to 0\" fat, select, cooked, grilled",
            "202", "7.71", "54", "93"),
-      // In another group the same name is allowed.
+      // In another group the same name is told apart as well.
       Food("99999", "2200", "Chicken, breast, roasted", "160", "3", "70", "80"),
   };
   for (const auto& f : foods) portions.push_back(Portion(f.ndbNumber, 1, "3", "oz", "85"));
   Build();
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(RowOf("05064").name, "Chicken, breast, roasted");
-  EXPECT_EQ(RowOf("99999").name, "Chicken, breast, roasted");
+  EXPECT_EQ(RowOf("05064").name, "Chicken, breast, meat, roasted");  // told from the food of group 2200
+  EXPECT_NE(RowOf("99999").name + RowOf("99999").comment, RowOf("05064").name + RowOf("05064").comment);
   // The skin did not fit in the name: it follows the portion.
   EXPECT_EQ(RowOf("05060").name, "Chicken, breast, roasted");
   EXPECT_EQ(RowOf("05060").comment, "3 oz (85 g), w/ skin");
@@ -180,3 +180,82 @@ TEST_F(TableBuilderTest, PlainFoodsComeFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<portionrules::Rule> Rules(const std::string& text) {
+  std::vector<portionrules::Rule> rules;
+  std::string error;
+  EXPECT_TRUE(portionrules::ParseRules(text, rules, error)) << error;
+  return rules;
+}
+
+}  // namespace
+
+TEST_F(TableBuilderTest, PortionsAreTheOnesPeopleLog) {
+  foods = {Food("09040", "0900", "Bananas, raw", "89", "0.33", "1", "0"),
+           Food("14003", "1400", "Alcoholic beverage, beer, regular, all", "43", "0", "4", "0"),
+           Food("13000", "1300", "Beef, roast, cooked", "200", "10", "50", "80"),
+           Food("14209", "1400", "Beverages, coffee, brewed", "1", "0.02", "2", "0"),
+           Food("09999", "0900", "Fruit without a rule", "50", "0", "1", "0")};
+  portions = {Portion("09040", 1, "1", "cup, mashed", "225"), Portion("09040", 2, "1", "cup, sliced", "150"),
+              Portion("09040", 5, "1", "medium (7\" to 7-7/8\" long)", "118"),
+              Portion("14003", 1, "1", "fl oz", "29.7"),
+              Portion("13000", 1, "1", "cup, diced", "140"),
+              Portion("14209", 1, "1", "fl oz", "29.6"), Portion("14209", 2, "6", "fl oz", "178"),
+              Portion("09999", 1, "1", "fl oz", "30"), Portion("09999", 2, "1", "piece", "40")};
+  staples = {"09040"};
+  foodtable::BuildRules choice;
+  choice.rules = Rules(
+      "food_group,description,measures,why\n"
+      "0900,raw,1 medium|1 cup,a whole fruit\n"
+      "1400,beer,1 can|12 fl oz,a can\n"
+      "1300,.,3 oz,3 oz cooked\n");
+  choice.secondMeasures = {{"09040", "1 cup, sliced"}};
+  rows = foodtable::BuildTable(foods, portions, overrides, staples, stats, choice);
+  ASSERT_EQ(rows.size(), 6u);
+  // The everyday measure first, the staple's second measure right after.
+  EXPECT_EQ(rows[0].comment, "1 medium (118 g)");
+  EXPECT_EQ(rows[0].calories, "105");  // 105.02
+  EXPECT_EQ(rows[1].ndbNumber, "09040");
+  EXPECT_EQ(rows[1].name, rows[0].name);
+  EXPECT_EQ(rows[1].comment, "1 cup, sliced (150 g)");
+  EXPECT_EQ(rows[1].calories, "134");  // 133.5
+  EXPECT_EQ(rows[1].nameRule, "second portion");
+  EXPECT_EQ(stats.secondPortions, 1u);
+  // A wanted amount of a listed measure is scaled: 12 x 29.7 g.
+  EXPECT_EQ(RowOf("14003").comment, "12 fl oz (356.4 g)");
+  EXPECT_EQ(RowOf("14003").calories, "153");  // 153.252
+  // Ounces are a weight even where USDA lists none: 3 x 28.35 g.
+  EXPECT_EQ(RowOf("13000").comment, "3 oz (85.1 g)");
+  EXPECT_EQ(RowOf("13000").calories, "170");  // 85.1 g x 2
+  // Without a rule a bare fluid ounce gives way to another measure.
+  EXPECT_EQ(RowOf("14209").comment, "6 fl oz (178 g)");
+  EXPECT_EQ(RowOf("09999").comment, "1 piece (40 g)");
+}
+
+TEST(PortionRules, RefusesWhatTheyCannotRead) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"food_group,measures\n*,1 cup\n", "columns"},
+      {"food_group,description,measures\n*,(raw,1 cup\n", "pattern"},
+      {"food_group,description,measures\n*,[a-z],1 cup\n", "pattern"},
+      {"food_group,description,measures\n*,raw,cup\n", "amount"},
+      {"food_group,description,measures\n*,raw,\n", "no measure"},
+  };
+  for (const auto& c : cases) {
+    std::vector<portionrules::Rule> rules;
+    std::string error;
+    EXPECT_FALSE(portionrules::ParseRules(c.text, rules, error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.text << ": " << error;
+  }
+  // The first matching rule decides; a group list limits a rule.
+  const auto rules = Rules("food_group,description,measures\n1400 0900,^beer,1 can\n*,.,1 cup\n");
+  const usda::Food beer{"1", "1400", "", "Beer, regular", "", "", "", ""};
+  const usda::Food beerBread{"2", "1800", "", "Beer bread", "", "", "", ""};
+  ASSERT_NE(portionrules::FindRule(rules, beer), nullptr);
+  EXPECT_EQ(portionrules::FindRule(rules, beer)->measures, std::vector<std::string>{"1 can"});
+  EXPECT_EQ(portionrules::FindRule(rules, beerBread)->measures, std::vector<std::string>{"1 cup"});
+}
