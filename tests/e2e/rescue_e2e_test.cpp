@@ -91,7 +91,9 @@ class RescueTest : public ::testing::Test {
   static void EnterAMeal(TmuxSession& session) {
     ASSERT_TRUE(session.SendText("egg"));
     ASSERT_TRUE(session.SendKeys({"Enter"}));
-    ASSERT_TRUE(session.WaitForText("entries") || session.WaitForText("Egg")) << session.Capture();
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+      return screen.find("entries") != std::string::npos || screen.find("Egg") != std::string::npos;
+    })) << session.Capture();
     ASSERT_TRUE(session.SendKeys({"Enter"}));
     ASSERT_TRUE(session.WaitForText("Number of Portions")) << session.Capture();
     ASSERT_TRUE(session.SendText("2"));

@@ -58,10 +58,11 @@ class TmuxSession {
   // attributes as SGR sequences.
   std::string Capture(bool withEscapes = false) const;
   std::vector<std::string> Lines() const;
-  // Polls the screen until the text shows, or the time is up.
-  bool WaitForText(std::string_view text, std::chrono::milliseconds timeout = 5s) const;
+  // Polls the screen until the text shows, or the time is up (long enough
+  // for a machine busy with other tests).
+  bool WaitForText(std::string_view text, std::chrono::milliseconds timeout = 15s) const;
   bool WaitUntil(const std::function<bool(const std::string& screen)>& done,
-                 std::chrono::milliseconds timeout = 5s) const;
+                 std::chrono::milliseconds timeout = 15s) const;
 
   // A tmux format of the pane, e.g. "#{alternate_on}".
   std::string Format(std::string_view format) const;
@@ -69,7 +70,7 @@ class TmuxSession {
   int PanePid() const;
   bool Resize(int width, int height);
   // Waits for the program to end; nothing when it is still running.
-  std::optional<ExitInfo> WaitForExit(std::chrono::milliseconds timeout = 5s) const;
+  std::optional<ExitInfo> WaitForExit(std::chrono::milliseconds timeout = 15s) const;
   // Ends the server and everything in it; also done on destruction.
   void Kill();
 

@@ -80,7 +80,9 @@ TEST_F(ZelvoraTest, AFoodTypedPickedAndCounted) {
   ASSERT_TRUE(session_.WaitForText("MEALS"));
   ASSERT_TRUE(session_.SendText("banana"));
   ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("entries") || session_.WaitForText("Banana")) << session_.Capture();
+  ASSERT_TRUE(session_.WaitUntil([](const std::string& screen) {
+    return screen.find("entries") != std::string::npos || screen.find("Banana") != std::string::npos;
+  })) << session_.Capture();
   ASSERT_TRUE(session_.SendKeys({"Enter"}));
   ASSERT_TRUE(session_.WaitForText("Number of Portions"));
   ASSERT_TRUE(session_.SendText("2"));
@@ -116,7 +118,9 @@ TEST_F(ZelvoraTest, AMealSavedAndLoadedBackTheNextDay) {
   ASSERT_TRUE(session_.WaitForText("MEALS"));
   ASSERT_TRUE(session_.SendText("egg"));
   ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("entries") || session_.WaitForText("Egg")) << session_.Capture();
+  ASSERT_TRUE(session_.WaitUntil([](const std::string& screen) {
+    return screen.find("entries") != std::string::npos || screen.find("Egg") != std::string::npos;
+  })) << session_.Capture();
   ASSERT_TRUE(session_.SendKeys({"Enter"}));
   ASSERT_TRUE(session_.WaitForText("Number of Portions"));
   ASSERT_TRUE(session_.SendText("2"));
