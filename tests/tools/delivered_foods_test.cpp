@@ -3,7 +3,10 @@
 // sensible foods on the first screen of the pick list.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "csv.h"
+#include "food/food_database.h"
 #include "food/food_keys.h"
+#include "food/food_record.h"
 #include "food/food_search.h"
 #include "food/keywords.h"
 #include "food_table.h"
@@ -34,8 +39,17 @@ class DeliveredFoods : public ::testing::Test {
     // key files: postings in record order.
     FreeKeys();
     for (const FoodRecord& record : records_) ASSERT_TRUE(AddRecordKeys(record));
+    // The program's search reads names from the food file too.
+    foodFilePath_ = (std::filesystem::temp_directory_path() / ("delivered-" + std::to_string(getpid()) + ".ntx")).string();
+    ASSERT_TRUE(foodtable::WriteFoodFile(foodFilePath_, records_).ok());
+    ASSERT_TRUE(OpenFoodFile(foodDatabase.records, foodFilePath_).ok());
   }
-  static void TearDownTestSuite() { FreeKeys(); }
+  static void TearDownTestSuite() {
+    FreeKeys();
+    CloseFoodFile(foodDatabase.records);
+    std::filesystem::remove(foodFilePath_);
+  }
+  static inline std::string foodFilePath_;
 
   // The matches of a typed text in pick-list order, found by the program's
   // own search.
@@ -367,14 +381,26 @@ const MealQuery kWeekOfMeals[] = {
     {"wine", "^Wine, table, red \\| 1 serving \\(5 fl oz\\)"},
     {"cola", "^Cola.* \\| 1 can"},
     {"diet cola", "^Diet cola.* \\| 1 can"},
-    // Found once the search forgives plurals and synonyms (to be enabled
-    // with it): tacos, soda, soft drink, yoghurt, fries, jello, garbanzo,
-    // latte, marinara, soy milk, oat milk, potato chips, fried eggs.
+    // Found by the forgiving search: plurals, synonyms, words joined.
+    {"tacos", "^Taco"},
+    {"yoghurt", "^Yogurt"},
+    {"fries", "^French fries"},
+    {"jello", "^Gelatin"},
+    {"garbanzo", "^Chickpeas"},
+    {"soy milk", "^Soymilk"},
+    {"fried eggs", "^Egg.*fried"},
+    {"soft drink", "^(Carbonated|Cola)"},
+    // Found by the exact rules, with words people use.
+    {"hot dog", "^Hot dog"},
+    {"iced tea", "[Tt]ea"},
+    {"fat free milk", "^Milk.*(nonfat|skim)"},
+    {"sports drink", "(Powerade|Gatorade|[Ss]ports)"},
+    {"potato chips", "^Potato chips"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
   for (const auto& q : kWeekOfMeals) {
-    const auto matches = Search(q.typed);
+    const auto matches = SearchFoods(q.typed);  // the program's own search, forgiving included
     ASSERT_FALSE(matches.empty()) << "\"" << q.typed << "\" finds nothing";
     const FoodRecord& first = records_[matches.front()];
     EXPECT_TRUE(std::regex_search(first.name + " | " + first.comments, std::regex(q.firstLine)))
