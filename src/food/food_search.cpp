@@ -249,8 +249,16 @@ std::vector<uint16_t> SearchFoods(std::string_view text) {
       if (p->mark != 0) found.push_back(p->recordNumber);
     ClearMarks(*key);
   }
-  if (!found.empty()) return found;
   const SearchWords words = SplitSearchWords(text);
+  if (!found.empty()) {
+    // A key holds a word's first letters only: "chickpeas" finds chicken
+    // too. The foods whose names hold the typed words in full come first,
+    // each part in file order.
+    const size_t used = std::min(words.size(), Keywords{}.size());
+    std::stable_partition(found.begin(), found.end(),
+                          [&](uint16_t recordNumber) { return NameHoldsLongWords(recordNumber, words, used); });
+    return found;
+  }
   if (words.empty()) return found;
   RecordSet listed, scratch;
   for (ForgivingStep step : kForgivingSteps) {

@@ -56,8 +56,12 @@ TEST_F(FoodSearchTest, KeywordsChooseTheMatches) {
              {"Breast, chicken, fried"},
              {"Beef, Beef Stew"}});
   using Names = std::vector<std::string>;
-  EXPECT_EQ(Listed("chicken"), (Names{"Chicken, breast, roasted", "Chickpeas, boiled", "Chicken, thigh",
-                                      "Breast, chicken, fried"}));
+  // CHICK is the key of both words; the names that hold "chicken" in full
+  // come first, the others after them, each in file order.
+  EXPECT_EQ(Listed("chicken"), (Names{"Chicken, breast, roasted", "Chicken, thigh", "Breast, chicken, fried",
+                                      "Chickpeas, boiled"}));
+  EXPECT_EQ(Listed("chickpeas"), (Names{"Chickpeas, boiled", "Chicken, breast, roasted", "Chicken, thigh",
+                                        "Breast, chicken, fried"}));
   EXPECT_EQ(Listed("chicken breast"), (Names{"Chicken, breast, roasted", "Breast, chicken, fried"}));
   EXPECT_EQ(Listed("breast chicken"), (Names{"Chicken, breast, roasted", "Breast, chicken, fried"}));
   EXPECT_EQ(Listed("chicken zzzz"), Listed("chicken"));

@@ -332,7 +332,7 @@ const MealQuery kWeekOfMeals[] = {
     {"chicken breast", "^Chicken, breast, roasted \\| 3 oz"},
     {"chicken", "^Chicken, breast"},
     {"chicken thigh", "^Chicken, thigh, roasted \\| 3 oz"},
-    {"chickpeas", "^Chicken", "^Chickpeas, boiled \\| 1 cup"},
+    {"chickpeas", "^Chickpeas, boiled \\| 1 cup"},
     {"ground beef", "^Ground beef.* \\| 3 oz"},
     {"pork chop", "^Pork chop.* \\| 3 oz"},
     {"salmon", "^Salmon.*cooked \\| 3 oz"},
@@ -361,7 +361,7 @@ const MealQuery kWeekOfMeals[] = {
     {"mustard", "^Mustard"},
     {"hot dog", "^Hot dog.* \\| 1 frankfurter"},
     {"hamburger", "^Hamburger"},
-    {"cheeseburger", "^Cheddar cheese", "^Cheeseburger"},
+    {"cheeseburger", "^Cheeseburger"},
     {"french fries", "^French fries"},
     {"chicken noodle soup", "^Chicken noodle soup"},
     // Fruit, snacks and drinks.
