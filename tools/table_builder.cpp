@@ -324,6 +324,45 @@ std::string WithPrefix(const std::string& prefix, const std::string& comment, co
   return comment;
 }
 
+// The food's name cut to leave room for ", tag" at its end; empty when
+// the tag is empty or leaves no room for what the food is.
+std::string TaggedName(const Item& item, const std::string& tag) {
+  constexpr size_t kLeastBase = 12;
+  if (tag.empty() || tag.size() + 2 + kLeastBase > naming::kNameLimit) return {};
+  std::vector<std::string> leftover;
+  std::string base = naming::Compose(item.description, item.marks, &leftover, naming::kNameLimit - tag.size() - 2);
+  while (!base.empty() && (base.back() == ' ' || base.back() == ',')) base.pop_back();
+  if (base.size() < kLeastBase || naming::Lower(base).find(naming::Lower(tag)) != std::string::npos) return {};
+  // What the food is (the first two parts of its name) and its fat level
+  // stay, in the name or the comment.
+  auto words = [](const std::string& text) {
+    std::set<std::string> out;
+    std::string word;
+    for (char ch : naming::Lower(text) + " ") {
+      if (ch == ' ' || ch == ',') {
+        if (!word.empty()) out.insert(word);
+        word.clear();
+      } else {
+        word.push_back(ch);
+      }
+    }
+    return out;
+  };
+  // (How it is cooked comes back at the start of the comment when the
+  // name loses it.)
+  static const std::set<std::string> kStateWords = {"lean", "fat", "skin", "salted", "unsalted"};
+  const size_t firstComma = item.name.find(',');
+  const size_t secondComma = firstComma == std::string::npos ? firstComma : item.name.find(',', firstComma + 1);
+  auto needed = words(item.name.substr(0, secondComma));
+  for (const auto& word : words(item.name))
+    if (kStateWords.count(word)) needed.insert(word);
+  auto kept = words(base);
+  kept.merge(words(item.comment));
+  for (const auto& word : needed)
+    if (!kept.count(word)) return {};
+  return base + ", " + tag;
+}
+
 Row MakeRow(const Item& item) {
   Row row;
   row.ndbNumber = item.food->ndbNumber;
@@ -502,9 +541,32 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
   for (const Item& item : items)
     if (!item.merged) taken.insert({"", naming::Lower(item.name), naming::Lower(item.comment)});
   for (auto& [key, members] : Clashes(items)) {
+    // Before a number, what the food has that not every food of the clash
+    // has ("select", "margarine", "bone-in") closes its name.
+    std::map<std::string, size_t> holders;
+    for (size_t m : members) {
+      std::set<std::string> keys;
+      for (const auto& part : items[m].description.parts) keys.insert(part.key);
+      for (const auto& k : keys) ++holders[k];
+    }
     int number = 2;
     for (size_t k = 1; k < members.size(); ++k) {
       Item& item = items[members[k]];
+      if (!item.handNamed) {
+        std::string tag;
+        for (const auto& part : item.description.parts)
+          if (holders[part.key] < members.size() && !part.brief.empty()) tag += (tag.empty() ? "" : ", ") + part.brief;
+        const std::string tagged = TaggedName(item, tag);
+        if (!tagged.empty()) {
+          const NameKey named{"", naming::Lower(tagged), naming::Lower(item.comment)};
+          if (!taken.count(named)) {
+            item.name = tagged;
+            item.distinguished = true;
+            taken.insert(named);
+            continue;
+          }
+        }
+      }
       for (;; ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
         std::string base = item.name;
