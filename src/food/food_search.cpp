@@ -170,6 +170,23 @@ bool NameHoldsLongWords(uint16_t recordNumber, const SearchWords& query, size_t 
   return true;
 }
 
+// Whether the record's name holds each typed word longer than a key, in
+// full or in its other singular or plural form ("peppers": Bell pepper).
+bool NameHoldsTypedWords(uint16_t recordNumber, const SearchWords& words, size_t used) {
+  bool needed = false;
+  for (size_t i = 0; i < used; ++i) needed = needed || words[i].size() > kKeywordLength;
+  if (!needed) return true;
+  FoodRecord record;
+  if (ReadFoodRecord(foodDatabase.records, recordNumber, record) != os::kOk) return true;
+  for (size_t i = 0; i < used; ++i) {
+    if (words[i].size() <= kKeywordLength || NameHoldsWord(record.name, words[i])) continue;
+    const std::vector<std::string> forms = OtherWordForms(words[i]);
+    if (std::none_of(forms.begin(), forms.end(), [&](const std::string& form) { return NameHoldsWord(record.name, form); }))
+      return false;
+  }
+  return true;
+}
+
 // The records of a rewritten query: every keyword must have a key and the
 // record must carry them all. Appended to `found` unless `listed` has them.
 void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, RecordSet& listed, RecordSet& scratch) {
@@ -252,11 +269,11 @@ std::vector<uint16_t> SearchFoods(std::string_view text) {
   const SearchWords words = SplitSearchWords(text);
   if (!found.empty()) {
     // A key holds a word's first letters only: "chickpeas" finds chicken
-    // too. The foods whose names hold the typed words in full come first,
-    // each part in file order.
+    // too. The foods whose names hold the typed words in full (or in their
+    // other singular or plural form) come first, each part in file order.
     const size_t used = std::min(words.size(), Keywords{}.size());
     std::stable_partition(found.begin(), found.end(),
-                          [&](uint16_t recordNumber) { return NameHoldsLongWords(recordNumber, words, used); });
+                          [&](uint16_t recordNumber) { return NameHoldsTypedWords(recordNumber, words, used); });
     return found;
   }
   if (words.empty()) return found;

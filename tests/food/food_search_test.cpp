@@ -73,6 +73,13 @@ TEST_F(FoodSearchTest, KeywordsChooseTheMatches) {
   EXPECT_EQ(Listed("beef"), (Names{"Beef, breast", "Beef, Beef Stew", "Beef, Beef Stew"}));  // listed twice
 }
 
+TEST_F(FoodSearchTest, ANameWithTheTypedWordInItsOtherFormStaysInFront) {
+  MakeFoods({{"Tomatillos, raw"}, {"Tomato soup"}, {"Tomatoes, raw"}});
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(Listed("tomatoes"), (Names{"Tomato soup", "Tomatoes, raw", "Tomatillos, raw"}));
+  EXPECT_EQ(Listed("tomato"), (Names{"Tomato soup", "Tomatoes, raw", "Tomatillos, raw"}));
+}
+
 TEST_F(FoodSearchTest, PickListPictureAndChoice) {
   MakeFoods({{"Apples, raw, with skin", 65, "1 cup (125 g)"}, {"Apple juice", 114, "1 cup (248 g)"}});
   FillPattern();

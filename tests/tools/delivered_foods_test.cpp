@@ -463,7 +463,7 @@ const MealQuery kWeekOfMeals[] = {
     {"parmesan", "^Parmesan cheese"},
     {"feta", "^Feta cheese"},
     {"sour cream", "^Cream"},
-    {"whipped cream", "^Cream"},
+    {"whipped cream", "^(Whipped cream|Cream)"},
     {"half and half", "^Half and half"},
     {"cream", "^Cream cheese"},
     {"raspberries", "^Raspberries"},
