@@ -55,7 +55,8 @@ const std::vector<std::string_view> kByProductWords = {
     "sauce",   "oil",     "oils",    "mix",     "flour",    "meal",     "leaves",   "leaf",   "bran",
     "germ",    "starch",  "liver",   "giblets", "heart",    "kidneys",  "tongue",   "brain",  "gizzard",
     "fat only", "separable fat", "skin only", "grease", "spread", "gravy",   "seasoning", "extract", "dough",  "syrup",
-    "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder"};
+    "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder",
+    "juice",   "nectar",  "peel",    "blend"};
 
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
   names.clear();

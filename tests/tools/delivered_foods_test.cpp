@@ -541,6 +541,16 @@ const MealQuery kWeekOfMeals[] = {
     {"diet coke", "^Diet cola"},
     {"oreo", "^Oreo Crunchies"},
     {"big mac", "^Big MAC"},
+    // Short words are keys of their own; the fruit comes before what is made of it.
+    {"lime", "^Lime, raw \\| 1 fruit"},
+    {"lemon", "^Lemons, raw"},
+    {"plum", "^Plum, raw \\| 1 fruit"},
+    {"kiwi", "^Kiwi fruit, green, raw"},
+    {"fig", "^Fig, raw"},
+    {"pineapple", "^Pineapple, raw"},
+    {"peanuts", "^Peanuts.* \\| 1 oz"},
+    {"olives", "^Olives"},
+    {"tofu", "^Tofu, firm"},
     // Found by the forgiving search: plurals, synonyms, words joined.
     {"tacos", "^Taco"},
     {"yoghurt", "^Yogurt"},
