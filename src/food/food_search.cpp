@@ -157,32 +157,22 @@ bool NameHoldsWord(std::string_view name, std::string_view word) {
 }
 
 // A key holds the first letters of a word only (CHICK: chicken and
-// chickpeas); a rewritten word longer than that must be in the name too.
-// A record that cannot be read is kept: the pick list says so.
-bool NameHoldsLongWords(uint16_t recordNumber, const SearchWords& query, size_t words) {
-  bool needed = false;
-  for (size_t i = 0; i < words; ++i) needed = needed || query[i].size() > kKeywordLength;
-  if (!needed) return true;
-  FoodRecord record;
-  if (ReadFoodRecord(foodDatabase.records, recordNumber, record) != os::kOk) return true;
-  for (size_t i = 0; i < words; ++i)
-    if (query[i].size() > kKeywordLength && !NameHoldsWord(record.name, query[i])) return false;
-  return true;
-}
-
-// Whether the record's name holds each typed word longer than a key, in
-// full or in its other singular or plural form ("peppers": Bell pepper).
-bool NameHoldsTypedWords(uint16_t recordNumber, const SearchWords& words, size_t used) {
+// chickpeas). Whether the record's name holds each of the first `used`
+// words that is longer than a key in full, or, with otherForms, in its
+// other singular or plural form ("peppers": Bell pepper). A record that
+// cannot be read is kept: the pick list says so.
+bool NameHoldsLongWords(uint16_t recordNumber, const SearchWords& words, size_t used, bool otherForms) {
   bool needed = false;
   for (size_t i = 0; i < used; ++i) needed = needed || words[i].size() > kKeywordLength;
   if (!needed) return true;
   FoodRecord record;
   if (ReadFoodRecord(foodDatabase.records, recordNumber, record) != os::kOk) return true;
+  auto holds = [&](const std::string& word) { return NameHoldsWord(record.name, word); };
   for (size_t i = 0; i < used; ++i) {
-    if (words[i].size() <= kKeywordLength || NameHoldsWord(record.name, words[i])) continue;
+    if (words[i].size() <= kKeywordLength || holds(words[i])) continue;
+    if (!otherForms) return false;
     const std::vector<std::string> forms = OtherWordForms(words[i]);
-    if (std::none_of(forms.begin(), forms.end(), [&](const std::string& form) { return NameHoldsWord(record.name, form); }))
-      return false;
+    if (std::none_of(forms.begin(), forms.end(), holds)) return false;
   }
   return true;
 }
@@ -210,7 +200,8 @@ void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, Rec
   }
   for (const Posting* p = keys[0]->postings; p != nullptr; p = p->next) {
     if (!scratch.Holds(p->recordNumber) || listed.Holds(p->recordNumber)) continue;
-    if (!NameHoldsLongWords(p->recordNumber, query, keys.size())) continue;
+    // A rewritten word must be in the name as it was rewritten.
+    if (!NameHoldsLongWords(p->recordNumber, query, keys.size(), false)) continue;
     listed.Add(p->recordNumber);
     found.push_back(p->recordNumber);
   }
@@ -273,7 +264,7 @@ std::vector<uint16_t> SearchFoods(std::string_view text) {
     // other singular or plural form) come first, each part in file order.
     const size_t used = std::min(words.size(), Keywords{}.size());
     std::stable_partition(found.begin(), found.end(),
-                          [&](uint16_t recordNumber) { return NameHoldsTypedWords(recordNumber, words, used); });
+                          [&](uint16_t recordNumber) { return NameHoldsLongWords(recordNumber, words, used, true); });
     return found;
   }
   if (words.empty()) return found;
