@@ -92,7 +92,23 @@ TmuxSession::~TmuxSession() {
 
 bool TmuxSession::TmuxAvailable() { return ProgramRuns({"tmux", "-V"}); }
 
-bool TmuxSession::FakeTimeAvailable() { return ProgramRuns({"faketime", "2020-01-01 00:00:00", "true"}); }
+namespace {
+
+// libfaketime itself, preloaded without the faketime wrapper: the wrapper
+// sets up shared semaphores (sem_open) that fail now and then when many
+// sessions start at once.
+std::string FakeTimeLibrary() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", error)) {
+    const std::filesystem::path library = entry.path() / "faketime" / "libfaketime.so.1";
+    if (std::filesystem::exists(library, error)) return library.string();
+  }
+  return {};
+}
+
+}  // namespace
+
+bool TmuxSession::FakeTimeAvailable() { return !FakeTimeLibrary().empty(); }
 
 TmuxSession::Result TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command = {"tmux", "-L", socket_};
@@ -134,8 +150,9 @@ bool TmuxSession::Start(const std::vector<std::string>& command, const SessionOp
   }
   if (!noColorGiven) arguments.push_back("NO_COLOR=");
   if (!options.fakeTime.empty()) {
-    arguments.push_back("faketime");
-    arguments.push_back(options.fakeTime);
+    // "@": the clock starts at that moment and runs on, as faketime(1) sets it.
+    arguments.push_back("LD_PRELOAD=" + FakeTimeLibrary());
+    arguments.push_back("FAKETIME=@" + options.fakeTime);
   }
   // A shell around the program records its exit status; the status file's
   // path and the program's arguments reach it as arguments, never as text
