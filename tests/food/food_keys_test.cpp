@@ -279,40 +279,10 @@ TEST_F(FoodKeysTest, SaveInOnePieceOrInPiecesAndItsFailures) {
   }
 }
 
-struct LoadFailure {
-  const char* what;
-  std::optional<std::string> keyBytes;    // nullopt: no key file
-  std::optional<std::string> indexBytes;  // nullopt: no index file
-  uint32_t recordCount;
-  std::optional<size_t> budget;
-  KeyLoadResult result;
-};
-
 // The start-up ends the program with the message of each cause
 // (tests/app/key_load_program_test.cpp); the load itself shows nothing.
 TEST_F(FoodKeysTest, LoadFailuresNameTheirCauseAndLeaveNoKeys) {
-  const std::string oneKey = kBeefStewKeys.substr(0, kKeyEntrySize);  // BEEF
-  const std::string end = Bytes({1, 0, 1, 0, 0, 0, 0});                // record 1, end of chain
-  const std::string hundredKeys = AsText(EncodeKeyFile(KeyTable(100, KeyChain{KeywordString::From("AB"), {1}})));
-  const std::string thousandPostings = AsText(EncodeIndexFile(KeyTable(1, KeyChain{KeywordString::From("AB"),
-                                                                                   std::vector<uint16_t>(1000, 1)})));
-  using enum KeyLoadResult;
-  const LoadFailure cases[] = {
-      {"no key file", std::nullopt, std::nullopt, 10, std::nullopt, kCannotOpen},
-      {"no index file", oneKey, std::nullopt, 10, std::nullopt, kCannotOpen},
-      {"empty index", oneKey, "", 10, std::nullopt, kDamaged},
-      {"more chains than keys", oneKey, end + end, 10, std::nullopt, kDamaged},
-      {"a key without postings", kBeefStewKeys, end, 10, std::nullopt, kDamaged},
-      {"record past the food file", oneKey, end, 1, std::nullopt, kDamaged},
-      // Keys: free memory below twice the file and no block larger than it.
-      {"no memory for the keys", hundredKeys, end, 10, 1000, kOutOfMemory},
-      // Between once and twice the file the keys are read in two parts,
-      // but their nodes are larger than the entries.
-      {"no memory for the key nodes", hundredKeys, end, 10, 3000, kOutOfMemory},
-      // Postings: free memory below twice the file and no 3500-byte block.
-      {"no memory for the postings", oneKey, thousandPostings, 10, 2000, kOutOfMemory},
-  };
-  for (const LoadFailure& c : cases) {
+  for (const DamagedKeyPair& c : DamagedKeyPairs()) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(dir_.File("food.wrd"));
     std::filesystem::remove(dir_.File("food.idx"));
