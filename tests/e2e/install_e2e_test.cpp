@@ -60,9 +60,8 @@ class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "zelvora-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    root_ = e2e::MakeTemporaryDirectory();
+    ASSERT_FALSE(root_.empty());
     dist_ = root_ / "dist";
     target_ = root_ / "diet";
   }

@@ -75,11 +75,19 @@ int RunProgram(const std::vector<std::string>& command, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::filesystem::path MakeTemporaryDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zelvora-e2e-XXXXXX").string();
+  return mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+void CopyFoodFiles(const std::filesystem::path& dist, const std::filesystem::path& to) {
+  for (const char* name : {"FOOD.NTX", "FOOD.WRD", "FOOD.IDX"}) std::filesystem::copy_file(dist / name, to / name);
+}
+
 TmuxSession::TmuxSession() {
   static std::atomic<int> counter{0};
   socket_ = "zelvora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  std::string pattern = (std::filesystem::temp_directory_path() / "zelvora-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) directory_ = pattern;
+  directory_ = MakeTemporaryDirectory().string();
 }
 
 TmuxSession::~TmuxSession() {

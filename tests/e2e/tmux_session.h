@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,13 @@ struct ExitInfo {
   int status = -1;  // as a shell reports it: 128 + n when signal n ended the program
   int signal = 0;   // that signal, or 0
 };
+
+// A new empty directory below the system's temporary directory; an empty
+// path when none could be made.
+std::filesystem::path MakeTemporaryDirectory();
+// FOOD.NTX and its key files, copied from the distribution directory `dist`
+// into `to`.
+void CopyFoodFiles(const std::filesystem::path& dist, const std::filesystem::path& to);
 
 class TmuxSession {
  public:

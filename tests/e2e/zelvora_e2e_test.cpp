@@ -22,17 +22,14 @@ class ZelvoraTest : public ::testing::Test {
   void SetUp() override {
     if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed";
-    std::string pattern = (fs::temp_directory_path() / "zelvora-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
+    home_ = e2e::MakeTemporaryDirectory();
+    ASSERT_FALSE(home_.empty());
   }
   void TearDown() override {
     session_.Kill();
     if (!home_.empty()) fs::remove_all(home_);
   }
-  void CopyFoodFiles() {
-    for (const char* name : {"FOOD.NTX", "FOOD.WRD", "FOOD.IDX"}) fs::copy_file(fs::path(kDistDir) / name, home_ / name);
-  }
+  void CopyFoodFiles() { e2e::CopyFoodFiles(kDistDir, home_); }
   void Start() {
     SessionOptions options;
     options.workingDirectory = home_.string();
