@@ -136,17 +136,10 @@ os::Result<std::optional<std::array<Replacement, 2>>> ReadMarker() {
   return Pending{DecodeMarker(bytes)};
 }
 
+// The temporary files that killed saves of the pair left; those of a save
+// still running in another process stay (best effort, as the OS layer's).
 void RemoveLeftovers() {
-  for (std::string_view name : {kKeyFileName, kIndexFileName, kKeyCommitFileName}) {
-    const std::string pattern = "." + std::string(name) + ".*.tmp";
-    os::SearchState search;
-    std::string found;
-    for (os::Status at = os::FindFirst(pattern, os::kArchiveFiles, search, found); at.ok();
-         at = os::FindNext(search, found)) {
-      // Best effort: one that stays is tried again at the next save.
-      os::IgnoreFailure(os::EraseFile(found));
-    }
-  }
+  for (std::string_view name : {kKeyFileName, kIndexFileName, kKeyCommitFileName}) os::RemoveLeftovers(name);
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ class KeyCommitTest : public testing::Test {
   std::map<uint32_t, std::string> sets_;
 };
 
+// A temporary name as a save of this process gives it (".NAME.PID.N.tmp").
+std::string TemporaryName(std::string_view target, int n) {
+  return "./." + std::string(target) + "." + std::to_string(getpid()) + "." + std::to_string(n) + ".tmp";
+}
+
 // A save cut short at each of its steps: a start finds the old pair until
 // the marker is in place, and the new one from then on, whichever of the
 // renames had happened.
@@ -85,7 +90,7 @@ TEST_F(KeyCommitTest, AStartCompletesOrIgnoresAnInterruptedSave) {
   const KeyTable oldTable = KeyListAsTable();
   ASSERT_TRUE(MakeKeySet(2));
   const KeyTable newTable = KeyListAsTable();
-  const std::string keyTemp = "./.food.wrd.1f2e.tmp", indexTemp = "./.food.idx.77a0.tmp";
+  const std::string keyTemp = TemporaryName("food.wrd", 1), indexTemp = TemporaryName("food.idx", 2);
   const std::string marker = Marker({keyTemp, "food.wrd", indexTemp, "food.idx"});
   struct Case {
     const char* what;
@@ -125,17 +130,18 @@ TEST_F(KeyCommitTest, AMarkerMovesNoOtherFilesAndNothingReadOnly) {
   // Names that are no temporary file of their target: left where they are.
   WritePair(oldKeys, oldIndex);
   dir_.Write("other", newKeys);
-  dir_.Write(".food.idx.1.tmp", newIndex);
-  dir_.Write(std::string(kKeyCommitFileName), Marker({"other", "food.wrd", "./.food.idx.1.tmp", "food.idx"}));
+  dir_.Write(TemporaryName("food.idx", 1), newIndex);
+  dir_.Write(std::string(kKeyCommitFileName), Marker({"other", "food.wrd", TemporaryName("food.idx", 1), "food.idx"}));
   EXPECT_TRUE(Loaded() == DescribeKeys(oldTable));
   EXPECT_EQ(dir_.Read("other"), newKeys);
   EXPECT_EQ(DirectoryNames(dir_.Path()), (std::vector<std::string>{"food.idx", "food.wrd", "other"}));
 
   // A read-only directory: the pair stays half done until it is writable.
   std::filesystem::remove(dir_.File("other"));
-  dir_.Write(".food.wrd.2.tmp", newKeys);
-  dir_.Write(".food.idx.2.tmp", newIndex);
-  dir_.Write(std::string(kKeyCommitFileName), Marker({"./.food.wrd.2.tmp", "food.wrd", "./.food.idx.2.tmp", "food.idx"}));
+  dir_.Write(TemporaryName("food.wrd", 2), newKeys);
+  dir_.Write(TemporaryName("food.idx", 2), newIndex);
+  dir_.Write(std::string(kKeyCommitFileName),
+             Marker({TemporaryName("food.wrd", 2), "food.wrd", TemporaryName("food.idx", 2), "food.idx"}));
   const std::vector<std::string> pending = DirectoryNames(dir_.Path());
   ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
   EXPECT_EQ(FinishKeyCommit(), os::kAccessDenied);
