@@ -1,5 +1,7 @@
 #include "app/log_views.h"
 
+#include "app/last_log.h"
+
 #include "core/console.h"
 #include "lists/list_view.h"
 #include "log/data_file.h"
@@ -68,5 +70,6 @@ void RegisterLogViewHooks() {
   hooks.zoomStates = ZoomStates;
   hooks.redrawCurrentView = RedrawCurrentView;
   hooks.showingMeals = [] { return views.mode == MEALS; };
+  hooks.logFileUsed = RememberLastLog;
   SetLogViewHooks(hooks);
 }

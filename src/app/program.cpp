@@ -1,8 +1,10 @@
 #include "app/program.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/last_log.h"
 #include "app/log_views.h"
 #include "app/shell.h"
 #include "calculator/calculator.h"
@@ -213,9 +215,20 @@ void AnnounceRescues() {
   if (!kept.empty()) os::IgnoreFailure(ClearRescueList());
 }
 
+// The log the command line names, opened as the Load command opens one; a
+// log to reopen that has gone leaves the start empty, without a word.
+void OpenLogAtStart(const StartOptions& options) {
+  if (!options.file.empty()) {
+    static_cast<void>(LoadFileAtStart(options.file));  // the load showed what went wrong
+    return;
+  }
+  if (!options.reopen) return;
+  if (const std::optional<std::string> last = LastLogToReopen()) static_cast<void>(LoadFileAtStart(NameToLoad(*last)));
+}
+
 }  // namespace
 
-void StartUp() {
+void StartUp(const StartOptions& options) {
   InitScreen();
   ResetCalculator();
   settings.startDirectory = os::CurrentDirectory();
@@ -244,6 +257,7 @@ void StartUp() {
   console::SetEndRequestHandler(RescueUnsavedLog);
   views.meals.DrawScreen(false);
   views.meals.ShowList(&mealLists[static_cast<size_t>(DaysBefore(dietLog.workingDate))]);
+  OpenLogAtStart(options);
   AnnounceRescues();
 }
 
@@ -271,8 +285,8 @@ void ShutDown() {
   CursorOn();
 }
 
-int RunZelvora() {
-  StartUp();
+int RunZelvora(const StartOptions& options) {
+  StartUp(options);
   MainKeyLoop();
   ShutDown();
   console::Shutdown();

@@ -364,6 +364,7 @@ LogReadOutcome ReadLogRecords() {
         if (mealLinesDrawn) outcome.viewDrawnOverMeals = true;
         break;
       case kMealEntry: {
+        if (viewHooks.mealRead != nullptr) viewHooks.mealRead(*record);
         const int64_t daysBefore = int64_t{dietLog.workingDate} - int64_t{record->meal.date};
         if (daysBefore < 0 || daysBefore >= kMealListCount || !LinkMealEntry(record)) {
           FreeLogRecord(record);  // older than the kept days

@@ -32,6 +32,12 @@ struct LogViewHooks {
   void (*redrawCurrentView)() = nullptr;
   // Whether the MEALS list is the one shown (without a hook, it is).
   bool (*showingMeals)() = nullptr;
+  // A log read whole or saved, under this name: the program remembers it
+  // for its next start.
+  void (*logFileUsed)(const std::string& path) = nullptr;
+  // Every meal as it is read, before the load keeps only those of the
+  // seven days: for a reader that wants the whole file.
+  void (*mealRead)(const LogRecord& meal) = nullptr;
 };
 void SetLogViewHooks(const LogViewHooks& hooks);
 const LogViewHooks& LogViewHooksInUse();

@@ -48,6 +48,12 @@ std::string AskName(int left, int top, int right, int bottom, int row, std::stri
   return os::NormalizeSeparators(text);
 }
 
+// The log is now the file under dietLog.fileName, loaded or saved whole.
+void NoteFileUsed() {
+  const LogViewHooks& hooks = LogViewHooksInUse();
+  if (hooks.logFileUsed != nullptr) hooks.logFileUsed(dietLog.fileName);
+}
+
 SaveResult FailSave(std::string_view text) {
   ShowMessageAndWait(text);
   return SaveResult::kFailed;
@@ -104,6 +110,7 @@ SaveResult WriteDataFile() {
   CloseMessage();
   dietLog.modified = false;
   ShowFileName();
+  NoteFileUsed();
   return SaveResult::kSaved;
 }
 
@@ -156,7 +163,22 @@ LoadResult ReadIntoLists() {
   }
   ComputeDayTotals(mealLists[0]);
   if (showingMeals) ShowTotalsLine();
-  return outcome.StoppedEarly() ? LoadResult::kStoppedEarly : LoadResult::kDone;
+  if (outcome.StoppedEarly()) return LoadResult::kStoppedEarly;
+  NoteFileUsed();
+  return LoadResult::kDone;
+}
+
+// The completed name made the current file, opened and read.
+LoadResult OpenAndRead(const std::string& name) {
+  dietLog.fileName = name;
+  CursorOff();
+  if (!OpenDataFile(name).ok()) {
+    ShowMessageAndWait("Invalid name or path");
+    return LoadResult::kDone;
+  }
+  // Only now: a file that does not open leaves the log, and the day it
+  // shows, as they were.
+  return ReadIntoLists();
 }
 
 }  // namespace
@@ -218,15 +240,40 @@ LoadResult LoadDataFile(std::string& name, bool chosen) {
       break;
   }
 
-  dietLog.fileName = name;
-  CursorOff();
-  if (!OpenDataFile(name).ok()) {
-    ShowMessageAndWait("Invalid name or path");
-    return LoadResult::kDone;
+  return OpenAndRead(name);
+}
+
+LoadResult LoadFileAtStart(std::string_view typed) {
+  const CompletedName completed = CompletedDataName(os::NormalizeSeparators(typed));
+  if (!completed.valid) {
+    ShowMessageAndWait(kInvalidPathText);
+    return LoadResult::kRefused;
   }
-  // Only now: a file that does not open leaves the log, and the day it
-  // shows, as they were.
-  return ReadIntoLists();
+  LoadResult result = LoadResult::kDone;
+  switch (CheckDataFile(completed.path)) {
+    case DataFileCheck::kDirectoryUnreachable:
+      ShowMessageAndWait("Disk error. Press any key");
+      dietLog.fileName = completed.path;
+      result = LoadResult::kDiskError;
+      break;
+    case DataFileCheck::kMissing:
+      // Named on purpose: the log starts empty and its first save makes it.
+      dietLog.fileName = completed.path;
+      break;
+    case DataFileCheck::kExists:
+      result = OpenAndRead(completed.path);
+      break;
+  }
+  if (result == LoadResult::kStoppedEarly) {
+    // Part of a damaged file would pass for the whole log: start empty
+    // (and untitled, so no save goes over the file).
+    ClearAllLogs();
+    ComputeDayTotals(mealLists[0]);
+    const LogViewHooks& hooks = LogViewHooksInUse();
+    if (hooks.showingMeals == nullptr || hooks.showingMeals()) ShowTotalsLine();
+  }
+  ShowFileName();
+  return result;
 }
 
 void LoadCommand() {

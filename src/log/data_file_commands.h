@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 enum class [[nodiscard]] SaveResult { kSaved, kCancelled, kFailed };
 
@@ -29,6 +30,12 @@ enum class [[nodiscard]] LoadResult {
 // (otherwise the rest of the name is asked for). The name comes back
 // completed (directory and extension).
 LoadResult LoadDataFile(std::string& name, bool chosen);
+
+// The file named on the command line, loaded before the first key as the
+// Load command would load it; a file that does not exist yet is not
+// created, but its name is kept, so the first save makes it. A damaged
+// file leaves an empty, untitled log.
+LoadResult LoadFileAtStart(std::string_view typed);
 
 // Alt-L and File > Load File: offers to save unsaved meals, lets the user
 // pick a data file and loads it.
