@@ -35,6 +35,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"idxbld", {"core", "screen", "food"}},
     {"install", {"core", "screen", "food"}},
     {"foodfind", {"core", "screen", "food"}},
+    {"export", {"core", "screen", "log"}},
 };
 
 // The one file that may talk to the terminal library.
