@@ -96,7 +96,10 @@ std::string AbsolutePath(std::string_view path) {
   if (path.empty()) return {};
   std::filesystem::path full(path);
   if (!full.is_absolute()) full = std::filesystem::path(CurrentDirectory()) / full;
-  return full.lexically_normal().string();
+  std::string normal = full.lexically_normal().string();
+  // "dir/." comes out as "dir/": a directory is named without its final "/".
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
 }
 
 }  // namespace os

@@ -152,11 +152,16 @@ bool TmuxSession::Start(const std::vector<std::string>& command, const SessionOp
   arguments.push_back("env");
   arguments.push_back("TERM=" + options.term);
   bool noColorGiven = false;
+  bool stateHomeGiven = false;
   for (const auto& [name, value] : options.environment) {
     arguments.push_back(name + "=" + value);
     if (name == "NO_COLOR") noColorGiven = true;
+    if (name == "XDG_STATE_HOME") stateHomeGiven = true;
   }
   if (!noColorGiven) arguments.push_back("NO_COLOR=");
+  // The program's state files stay in the session's directory unless the
+  // test shares one between sessions.
+  if (!stateHomeGiven) arguments.push_back("XDG_STATE_HOME=" + directory_ + "/state");
   if (!options.fakeTime.empty()) {
     // "@": the clock starts at that moment and runs on, as faketime(1) sets it.
     arguments.push_back("LD_PRELOAD=" + FakeTimeLibrary());

@@ -21,7 +21,8 @@ struct SessionOptions {
   int width = 80;
   int height = 25;
   // More variables for the program, e.g. {"NO_COLOR", "1"}. NO_COLOR is
-  // empty (unset for the program) unless given here.
+  // empty (unset for the program) unless given here; XDG_STATE_HOME is a
+  // directory of the session's own.
   std::vector<std::pair<std::string, std::string>> environment;
   // When set, the program runs under faketime at this time ("2024-02-29 12:00:00").
   std::string fakeTime;
