@@ -66,6 +66,11 @@ class LogFixture {
     dietLog.today = dietLog.workingDate = TodayDayNumber();
     settings.dataPath.clear();
     dietLog.fileName = "bench-ten-years.dat";
+    // The benchmark's logs are not the user's: a start-up benchmarked before
+    // must not have them remembered as the log to reopen.
+    LogViewHooks hooks = LogViewHooksInUse();
+    hooks.logFileUsed = nullptr;
+    SetLogViewHooks(hooks);
     MakeTenYears();
   }
   ~LogFixture() {
