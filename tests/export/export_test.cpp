@@ -112,6 +112,7 @@ class ExportTest : public ::testing::Test {
     InsertDayEntry(TotalsRecord(kDayEntry, {Day(3, 10), 1200, 45.5, 34.125, 10, 0, false, -3}));
     InsertDayEntry(TotalsRecord(kDayEntry, {Day(3, 8), 72, 0.5, 6.25, 71, 0, false, 0}));
     InsertDayEntry(TotalsRecord(kDayEntry, {Day(3, 9), 0, 3, 0, 5, 12345, false, 70}));
+    InsertDayEntry(TotalsRecord(kDayEntry, {Day(3, 1), 10, 2, 180, 0, 0, false, 0}));
     AppendWeekEntry(TotalsRecord(kWeekEntry, {Day(3, 10), 424, 16.3333, 34.67, 27, 0, true, 70, 3}));
     // An entry older than the cap on the percentage, over days no longer kept.
     AppendWeekEntry(TotalsRecord(kWeekEntry, {Day(1, 31), 2000, 300, 120, 2100, 250, false, 71.25, 7}));
@@ -143,6 +144,8 @@ TEST_F(ExportTest, DaysAreTheDefaultWithEmptyCellsForWhatTheLogHasNot) {
             "date,kcal,fat g,% kcal from fat,sodium mg,cholesterol mg,weight\r\n"
             // cholesterol marked incomplete; the percentage the list works out, not the one kept
             "2026-02-28,1850,62,30.2,2400,,72.5\r\n"
+            // more fat than calories allow: shown as 100 %
+            "2026-03-01,10,2,100.0,0,0,\r\n"
             // no weight
             "2026-03-08,72,1,6.3,71,0,\r\n"
             // no calories: 0 %; cholesterol at the marker value
