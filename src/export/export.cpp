@@ -97,8 +97,10 @@ std::optional<std::string> LoadLog(const std::string& typed, std::vector<MealFie
   SetLogViewHooks(hooks);
   ClearAllLogs();
 
-  const CompletedName completed = CompletedDataName(os::NormalizeSeparators(typed));
-  if (!completed.valid) return std::string("Invalid path or file name");
+  // A native path, of any length: the program's limit on a data file's
+  // name is its own, not the file's.
+  const CompletedName completed = CompletedDataName(typed);
+  if (!completed.valid && completed.path.size() <= kMaxPathLength) return std::string("Invalid path or file name");
   // The program would offer to create a missing file; here it is only one
   // that cannot be opened.
   if (CheckDataFile(completed.path) != DataFileCheck::kExists || os::DirectoryExists(completed.path) ||

@@ -244,7 +244,8 @@ LoadResult LoadDataFile(std::string& name, bool chosen) {
 }
 
 LoadResult LoadFileAtStart(std::string_view typed) {
-  const CompletedName completed = CompletedDataName(os::NormalizeSeparators(typed));
+  // A path of the command line is a native one: a backslash is part of a name.
+  const CompletedName completed = CompletedDataName(typed);
   if (!completed.valid) {
     ShowMessageAndWait(kInvalidPathText);
     return LoadResult::kRefused;

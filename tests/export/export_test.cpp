@@ -153,6 +153,11 @@ TEST_F(ExportTest, DaysAreTheDefaultWithEmptyCellsForWhatTheLogHasNot) {
             // no thousands comma; a weight below 0 is none
             "2026-03-10,1200,46,34.1,10,0,\r\n");
   EXPECT_EQ(Export({"--days", "LOG"}).out, days.out);  // the extension is added as the program adds it
+  // A path longer than the program lets a data file's name be.
+  const std::string deep = dir.File(std::string(60, 'd') + "/" + std::string(30, 'e'));
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy_file(dir.File("LOG.DAT"), deep + "/LOG.DAT");
+  EXPECT_EQ(Export({deep + "/LOG.DAT"}).out, days.out);
 }
 
 TEST_F(ExportTest, MealsComeByDateWithTheirNamesQuotedAndInUtf8) {
