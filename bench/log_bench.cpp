@@ -6,12 +6,15 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <sstream>
+#include <string_view>
 #include <vector>
 #include <string>
 
 #include "core/format.h"
 #include "core/headless_backend.h"
 #include "core/os.h"
+#include "export/export.h"
 #include "log/data_file.h"
 #include "log/data_file_commands.h"
 #include "log/diet_log.h"
@@ -104,6 +107,40 @@ void BM_LoadTenYears(benchmark::State& state) {
   state.counters["days"] = CountEntries(dayList);
 }
 BENCHMARK(BM_LoadTenYears)->Unit(benchmark::kMillisecond);
+
+// zelvora-export over the same ten years: the load (BM_LoadTenYears is its
+// reference) and one table written as CSV.
+void ExportTenYears(benchmark::State& state, std::string_view table) {
+  LogFixture fixture;
+  if (SaveDataFile(false) != SaveResult::kSaved) {
+    state.SkipWithError("the save failed");
+    return;
+  }
+  os::Close(dataFile);
+  // The export sets up the log's state for itself; the other benchmarks
+  // get theirs back.
+  const LogViewHooks hooks = LogViewHooksInUse();
+  const Settings savedSettings = settings;
+  const DietLog savedLog = dietLog;
+  const std::vector<std::string_view> arguments = {table, "bench-ten-years.dat"};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (RunExport(arguments, out, err) != kExportDone) {
+      state.SkipWithError("the export failed");
+      break;
+    }
+    bytes = out.str().size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  SetLogViewHooks(hooks);
+  settings = savedSettings;
+  dietLog = savedLog;
+}
+void BM_ExportTenYearsOfDays(benchmark::State& state) { ExportTenYears(state, "--days"); }
+void BM_ExportTenYearsOfMeals(benchmark::State& state) { ExportTenYears(state, "--meals"); }
+BENCHMARK(BM_ExportTenYearsOfDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTenYearsOfMeals)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
