@@ -60,16 +60,19 @@ food_file_path() {
 checksum() { sha256sum -- "$1" | cut -d ' ' -f 1; }
 
 # The delivered food files replace those of the data directory: each is
-# copied beside its place first, then all three are renamed into place.
+# copied beside its place first, then all three are renamed into place. A
+# copy that fails (a full disk) leaves the old files as they were.
 refresh_food_files() {
   for name in FOOD.NTX FOOD.WRD FOOD.IDX; do
-    cp -- "$lib_dir/$name" "$data_dir/.$name.new"
-    chmod 0644 -- "$data_dir/.$name.new"
+    if ! cp -- "$lib_dir/$name" "$data_dir/.$name.new" || ! chmod 0644 -- "$data_dir/.$name.new"; then
+      rm -f -- "$data_dir/.FOOD.NTX.new" "$data_dir/.FOOD.WRD.new" "$data_dir/.FOOD.IDX.new"
+      return 1
+    fi
   done
   for name in FOOD.NTX FOOD.WRD FOOD.IDX; do
     old=$(food_file_path "$name")
     if [ -n "$old" ] && [ "$old" != "$data_dir/$name" ]; then rm -f -- "$old"; fi
-    mv -f -- "$data_dir/.$name.new" "$data_dir/$name"
+    mv -f -- "$data_dir/.$name.new" "$data_dir/$name" || return 1
   done
 }
 
@@ -101,6 +104,13 @@ run_installer() {
   for name in zelvora idxbld HANDBOOK.DOC; do
     if [ -f "$data_dir/$name" ] && cmp -s -- "$lib_dir/$name" "$data_dir/$name"; then rm -f -- "$data_dir/$name"; fi
   done
+  # Keys older than the food file were not rebuilt (the copy of idxbld
+  # could not run, say on a noexec file system): built here instead.
+  current=$(food_file_path FOOD.NTX)
+  keys=$(food_file_path FOOD.WRD)
+  if [ -n "$current" ] && { [ -z "$keys" ] || [ -z "$(find "$keys" -prune -newer "$current")" ]; }; then
+    (cd -- "$data_dir" && "$lib_dir/idxbld" INSTALL >/dev/null 2>&1) || true
+  fi
 }
 
 # Whether the food file of the data directory starts with the delivered
@@ -115,20 +125,18 @@ update_food_files() {
   delivered=$(checksum "$lib_dir/FOOD.NTX")
   current=$(food_file_path FOOD.NTX)
   if [ -z "$current" ]; then
-    refresh_food_files
-    write_stamp "$delivered"
+    if refresh_food_files; then write_stamp "$delivered"; else say "cannot copy the food files into $data_dir"; fi
     return 0
   fi
   stamp=$(cat -- "$data_dir/$stamp_name" 2>/dev/null || true)
   [ "$stamp" = "$delivered" ] && return 0
   current_sum=$(checksum "$current")
   if [ "$current_sum" = "$delivered" ] || { [ -n "$stamp" ] && [ "$current_sum" = "$stamp" ]; }; then
-    refresh_food_files
-    write_stamp "$delivered"
+    if refresh_food_files; then write_stamp "$delivered"; else say "cannot bring the food files up to date; the old ones are kept"; fi
     return 0
   fi
   say "bringing your own foods over into the new food database"
-  run_installer
+  run_installer || true
   if holds_delivered_foods; then
     write_stamp "$delivered"
   else
@@ -173,6 +181,13 @@ file_for_export() {
 
 case $command_name in
   zelvora)
+    # Help and version need no data directory.
+    for argument do
+      case $argument in
+        --) break ;;
+        --help | --version) exec "$lib_dir/zelvora" "$@" ;;
+      esac
+    done
     prepare_data_dir
     names_file=no
     options_done=no

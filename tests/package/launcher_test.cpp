@@ -210,41 +210,56 @@ TEST_F(LauncherTest, FoodfindWithADirectoryLeavesTheDataDirectoryAlone) {
   EXPECT_FALSE(fs::exists(data_));
 }
 
-// What zelvora is handed: the program is replaced by a script that prints
-// its directory and its arguments, one a line.
+// What zelvora and zelvora-export are handed: the programs are replaced by
+// a script that prints its directory and its arguments, one a line.
 TEST_F(LauncherTest, ZelvoraRunsInTheDataDirectoryAndReopensWhenNoFileIsNamed) {
   const fs::path stub = root_ / ("stub-" + data_.filename().string());
   fs::copy(root_ / "new", stub, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  fs::remove(stub / "lib/zelvora/zelvora");
-  WriteBytes(stub / "lib/zelvora/zelvora", "#!/bin/sh\npwd\nfor a do printf '%s\\n' \"$a\"; done\n");
-  fs::permissions(stub / "lib/zelvora/zelvora", fs::perms::owner_all, fs::perm_options::add);
+  const std::string echo = "#!/bin/sh\npwd\nfor a do printf '%s\\n' \"$a\"; done\n";
+  for (const char* program : {"zelvora", "zelvora-export"}) {
+    fs::remove(stub / "lib/zelvora" / program);
+    WriteBytes(stub / "lib/zelvora" / program, echo);
+    fs::permissions(stub / "lib/zelvora" / program, fs::perms::owner_all, fs::perm_options::add);
+  }
+  // The launcher under the export command's name, whether or not this
+  // build has that program.
+  fs::remove(stub / "bin/zelvora-export");
+  fs::copy_file(stub / "bin/zelvora", stub / "bin/zelvora-export");
   const fs::path here = data_.string() + "-here";
   fs::create_directories(here);
   WriteBytes(here / "HERE.DAT", "");
   const std::string data = data_.string();
+  ASSERT_EQ(Foodfind("new", {"apple"}).status, 0);  // makes the data directory
+  WriteBytes(data_ / "MINE.DAT", "");
 
   struct Case {
+    const char* command;
     std::vector<std::string> arguments;
+    std::string directory;
     std::vector<std::string> handed;
   };
   const Case cases[] = {
-      {{}, {"--reopen"}},
-      {{"--reopen"}, {"--reopen"}},
-      {{"--version"}, {"--reopen", "--version"}},
-      {{"DIARY"}, {"DIARY"}},                               // found by the program in the data directory
-      {{"HERE"}, {here.string() + "/HERE"}},                // found from where the user is
-      {{"/x/LOG.DAT"}, {"/x/LOG.DAT"}},
-      {{"--", "-odd name"}, {"--", "-odd name"}},
-      {{"a file", "second"}, {"a file", "second"}},          // the program judges a second file
+      {"zelvora", {}, data, {"--reopen"}},
+      {"zelvora", {"--reopen"}, data, {"--reopen"}},
+      {"zelvora", {"--version"}, here.string(), {"--version"}},
+      {"zelvora", {"--bad"}, data, {"--reopen", "--bad"}},
+      {"zelvora", {"DIARY"}, data, {"DIARY"}},  // for the program to look for in the data directory
+      {"zelvora", {"HERE"}, data, {here.string() + "/HERE"}},  // found from where the user is
+      {"zelvora", {"/x/LOG.DAT"}, data, {"/x/LOG.DAT"}},
+      {"zelvora", {"--", "-odd name"}, data, {"--", "-odd name"}},
+      {"zelvora", {"a file", "second"}, data, {"a file", "second"}},  // the program judges a second file
+      {"zelvora-export", {"--weeks", "MINE"}, here.string(), {"--weeks", data + "/MINE"}},
+      {"zelvora-export", {"HERE.DAT"}, here.string(), {"HERE.DAT"}},
+      {"zelvora-export", {"NONE.DAT"}, here.string(), {"NONE.DAT"}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> command = {"sh", "-c", "cd \"$0\" && exec \"$@\"", here.string(), (stub / "bin/zelvora").string()};
+    std::vector<std::string> command = {"sh", "-c", "cd \"$0\" && exec \"$@\"", here.string(), (stub / "bin" / c.command).string()};
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
-    const Finished run = RunWith({{"ZELVORA_HOME", data_.string()}}, command);
+    const Finished run = RunWith({{"ZELVORA_HOME", data}}, command);
     ASSERT_EQ(run.status, 0);
-    std::string expected = data + "\n";
+    std::string expected = c.directory + "\n";
     for (const std::string& argument : c.handed) expected += argument + "\n";
-    EXPECT_EQ(run.output, expected) << (c.arguments.empty() ? "(no arguments)" : c.arguments.front());
+    EXPECT_EQ(run.output, expected) << c.command << " " << (c.arguments.empty() ? "(no arguments)" : c.arguments.front());
   }
   fs::remove_all(stub);
   fs::remove_all(here);
