@@ -3,7 +3,9 @@
 
 ZELVORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 ZELVORA_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-term libgtest-dev libgmock-dev
-                  libbenchmark-dev tmux faketime)
+                  libbenchmark-dev tmux faketime
+                  # the package tests: the .deb checked, the man page rendered
+                  lintian man-db)
 # scripts/fuzz: clang with libFuzzer and the sanitizer runtimes.
 ZELVORA_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
