@@ -2,6 +2,8 @@
 // fresh home, no data directory yet.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "installed_prefix.h"
@@ -26,18 +28,32 @@ class InstalledCommand : public ::testing::Test {
     if (!root_.empty()) fs::remove_all(root_);
   }
 
+  e2e::SessionOptions FreshHome() const {
+    e2e::SessionOptions options;
+    options.environment = {{"HOME", (root_ / "home").string()},
+                           {"ZELVORA_HOME", ""},
+                           {"XDG_DATA_HOME", ""},
+                           {"XDG_STATE_HOME", ""}};
+    options.workingDirectory = root_.string();
+    return options;
+  }
+
   fs::path root_;
   e2e::TmuxSession session_;
 };
 
+// Alt-X is read by the main loop only; one typed while a command is still
+// busy is flushed, so it is given again until the program ends.
+std::optional<e2e::ExitInfo> QuitWithAltX(e2e::TmuxSession& session) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (!session.SendKeys({"M-x"})) break;
+    if (auto exit = session.WaitForExit(2s)) return exit;
+  }
+  return std::nullopt;
+}
+
 TEST_F(InstalledCommand, FirstStartShowsTheMainScreenWithTheDeliveredFoods) {
-  e2e::SessionOptions options;
-  options.environment = {{"HOME", (root_ / "home").string()},
-                         {"ZELVORA_HOME", ""},
-                         {"XDG_DATA_HOME", ""},
-                         {"XDG_STATE_HOME", ""}};
-  options.workingDirectory = root_.string();
-  ASSERT_TRUE(session_.Start({(root_ / "prefix/bin/zelvora").string()}, options));
+  ASSERT_TRUE(session_.Start({(root_ / "prefix/bin/zelvora").string()}, FreshHome()));
   ASSERT_TRUE(session_.WaitForText("MEALS")) << session_.Capture();
   EXPECT_NE(session_.Capture().find("F10-Menu    Screen         File        Tools"), std::string::npos);
 
@@ -56,6 +72,38 @@ TEST_F(InstalledCommand, FirstStartShowsTheMainScreenWithTheDeliveredFoods) {
   const fs::path data = root_ / "home/.local/share/zelvora";
   for (const char* name : {"FOOD.NTX", "FOOD.WRD", "FOOD.IDX"})
     EXPECT_EQ(ReadBytes(data / name), ReadBytes(root_ / "prefix/lib/zelvora" / name)) << name;
+}
+
+TEST_F(InstalledCommand, TheLogSavedWithF2IsOpenAtTheNextStart) {
+  const std::string command = (root_ / "prefix/bin/zelvora").string();
+  ASSERT_TRUE(session_.Start({command, "diary"}, FreshHome()));
+  ASSERT_TRUE(session_.WaitForText("MEALS")) << session_.Capture();
+  ASSERT_TRUE(session_.SendText("egg"));
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("Egg")) << session_.Capture();
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("Number of Portions")) << session_.Capture();
+  ASSERT_TRUE(session_.SendText("2"));
+  ASSERT_TRUE(session_.SendKeys({"Enter"}));
+  ASSERT_TRUE(session_.WaitForText("  2.0 Egg")) << session_.Capture();
+  const fs::path saved = root_ / "home/.local/share/zelvora/diary.DAT";
+  ASSERT_TRUE(session_.SendKeys({"F2"}));
+  ASSERT_TRUE(session_.WaitUntil([&](const std::string& screen) {
+    return fs::exists(saved) && screen.find("Saving") == std::string::npos;
+  })) << session_.Capture();
+  auto exit = QuitWithAltX(session_);
+  ASSERT_TRUE(exit) << session_.Capture();
+  EXPECT_EQ(exit->status, 0);
+  session_.Kill();
+
+  // Started again with no file named: the diary is open.
+  e2e::TmuxSession again;
+  ASSERT_TRUE(again.Start({command}, FreshHome()));
+  ASSERT_TRUE(again.WaitForText("  2.0 Egg")) << again.Capture();
+  EXPECT_NE(again.Lines().at(0).find("DIARY"), std::string::npos) << again.Capture();
+  exit = QuitWithAltX(again);
+  ASSERT_TRUE(exit) << again.Capture();
+  EXPECT_EQ(exit->status, 0);
 }
 
 }  // namespace
