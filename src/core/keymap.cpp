@@ -266,6 +266,10 @@ void KeyDecoder::Expire(int64_t nowMs) {
   if (auto deadline = Deadline(); deadline && nowMs > *deadline) Abandon();
 }
 
+void KeyDecoder::EscapeWindowPassed() {
+  if (state_ == State::kEscape) Abandon();
+}
+
 void KeyDecoder::Feed(int input, int64_t atMs) {
   Expire(atMs);
   if (input >= 0 && input <= 255) {

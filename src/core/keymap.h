@@ -62,6 +62,10 @@ class KeyDecoder {
   // Nothing more arrived until nowMs: a sequence whose time is up ends (a
   // lone Esc becomes the Esc key, an unfinished sequence is dropped).
   void Expire(int64_t nowMs);
+  // The terminal library has already waited its own escape window after
+  // the Esc just fed and nothing came: a lone Esc is a key now, without a
+  // second window. A sequence begun keeps its deadline.
+  void EscapeWindowPassed();
   // The next complete key, taken from the queue.
   std::optional<console::KeyEvent> Next();
   bool HasKey() const { return !keys_.empty(); }

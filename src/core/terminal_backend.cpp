@@ -199,9 +199,9 @@ class TerminalBackend final : public Backend {
   int cursorVisibility_ = -1;
   std::array<short, 16 * 8> pairs_{};
   short nextPair_ = 1;
-  // ncurses has already waited the escape delay for what follows an Esc,
-  // and holds it ready: the decoder need not wait that long again.
-  keymap::KeyDecoder decoder_{10};
+  // One escape window, the terminal's: ncurses waits it after an Esc, and
+  // the decoder only for sequences that ncurses handed on byte by byte.
+  keymap::KeyDecoder decoder_{kTerminalEscapeDelayMs};
   std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
 };
 
@@ -217,7 +217,9 @@ TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals
   leaveok(stdscr, FALSE);
   // Draw every update to its end even while keys are waiting.
   typeahead(-1);
-  set_escdelay(kTerminalEscapeDelayMs);
+  // ESCDELAY in the environment, read by ncurses, is the user's choice.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kTerminalEscapeDelayMs);
+  decoder_ = keymap::KeyDecoder(get_escdelay());
   const char* noColor = std::getenv("NO_COLOR");
   monochrome_ = !has_colors() || (noColor != nullptr && *noColor != '\0');
   if (!monochrome_) {
@@ -383,6 +385,10 @@ std::optional<KeyEvent> TerminalBackend::NextKey(bool block) {
       decoder_.Feed(TerminalKey(input), now);
       continue;
     }
+    // ncurses hands out an Esc with nothing behind it only once its escape
+    // delay has passed.
+    decoder_.EscapeWindowPassed();
+    if (decoder_.HasKey()) continue;
     const auto deadline = decoder_.Deadline();
     if (!deadline && !block) return std::nullopt;
     const int timeout = deadline ? static_cast<int>(std::max<int64_t>(0, *deadline - now + 1)) : -1;

@@ -214,6 +214,42 @@ TEST(KeyDecoderTest, BareEscapeIsGivenWhenTheWindowCloses) {
   EXPECT_FALSE(decoder.Next().has_value());
 }
 
+// ncurses gives an Esc only after its own escape delay when nothing follows
+// it; the decoder must not wait a second window then.
+TEST(KeyDecoderTest, AnEscTheTerminalHasWaitedForIsAKeyAtOnce) {
+  KeyDecoder decoder(25);
+  decoder.Feed(27, 1000);
+  decoder.EscapeWindowPassed();
+  ASSERT_TRUE(decoder.HasKey());
+  EXPECT_EQ(Show(*decoder.Next()), "27");
+  EXPECT_FALSE(decoder.Deadline().has_value());
+
+  // Esc Esc: each one is a key of its own.
+  decoder.Feed(27, 2000);
+  decoder.Feed(27, 2000);
+  decoder.EscapeWindowPassed();
+  EXPECT_EQ(Show(*decoder.Next()), "27");
+  EXPECT_EQ(Show(*decoder.Next()), "27");
+
+  // A sequence that ncurses passed on byte by byte keeps its own window.
+  decoder.Feed(27, 3000);
+  decoder.Feed('[', 3000);
+  decoder.EscapeWindowPassed();
+  EXPECT_FALSE(decoder.HasKey());
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  decoder.Feed('A', 3010);
+  EXPECT_EQ(Show(*decoder.Next()), "0:72");
+
+  // Nothing pending: nothing happens; Alt letters are untouched.
+  decoder.EscapeWindowPassed();
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Feed(27, 4000);
+  decoder.Feed('x', 4000);
+  decoder.EscapeWindowPassed();
+  EXPECT_EQ(Show(*decoder.Next()), "0:45");
+  EXPECT_FALSE(decoder.HasKey());
+}
+
 TEST(KeyDecoderTest, ClearForgetsKeysAndPartialSequences) {
   KeyDecoder decoder;
   decoder.Feed('a', 0);
