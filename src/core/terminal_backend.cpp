@@ -162,6 +162,7 @@ class TerminalBackend final : public Backend {
   void Suspend() override;
   void Resume() override;
   void Shutdown() override;
+  int InputDescriptor() const override { return active_ && !suspended_ ? inputFd_ : -1; }
 
  private:
   bool TooSmall() const;
