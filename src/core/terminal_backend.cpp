@@ -46,6 +46,19 @@ EndReason ReasonFor(int signalNumber) {
 // end of the input, or a terminal that is gone.
 constexpr int kEmptyReadsOfALostTerminal = 10;
 
+// Pastes come bracketed, so that the decoder can keep a pasted line end
+// from acting as Enter. The terminal description's own strings where it
+// has them, else xterm's, which other terminals ignore.
+// Written straight to the terminal: between two updates ncurses holds
+// nothing unsent, and putp would go through a buffer of its own that is
+// flushed only at the exit.
+void SetBracketedPaste(std::FILE* output, bool on) {
+  const char* mode = tigetstr(const_cast<char*>(on ? "BE" : "BD"));
+  if (mode == nullptr || mode == reinterpret_cast<const char*>(-1)) mode = on ? "\033[?2004h" : "\033[?2004l";
+  std::fputs(mode, output);
+  std::fflush(output);
+}
+
 bool NamesUtf8(const char* locale) {
   if (locale == nullptr) return false;
   std::string name(locale);
@@ -148,7 +161,7 @@ std::vector<Binding> Bindings() {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals);
+  TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd, bool handleSignals);
   ~TerminalBackend() override { Shutdown(); }
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -180,6 +193,7 @@ class TerminalBackend final : public Backend {
   int64_t NowMs() const;
 
   SCREEN* screen_;
+  std::FILE* output_;
   int inputFd_;
   bool handleSignals_;
   // Signals ignored when the program started (nohup) stay ignored.
@@ -206,8 +220,8 @@ class TerminalBackend final : public Backend {
   std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
 };
 
-TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals)
-    : screen_(screen), inputFd_(inputFd), handleSignals_(handleSignals) {
+TerminalBackend::TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd, bool handleSignals)
+    : screen_(screen), output_(output), inputFd_(inputFd), handleSignals_(handleSignals) {
   set_term(screen_);
   raw();
   noecho();
@@ -229,6 +243,7 @@ TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals
     colors_ = COLORS;
   }
   for (const Binding& binding : Bindings()) define_key(binding.sequence.c_str(), binding.code);
+  SetBracketedPaste(output_, true);
   for (int i = 0; i < kVideoBytes; i += 2) {
     video_[static_cast<size_t>(i)] = ' ';
     video_[static_cast<size_t>(i) + 1] = 0x07;
@@ -477,6 +492,7 @@ void TerminalBackend::Pause(int milliseconds) {
 void TerminalBackend::Suspend() {
   if (!active_ || suspended_) return;
   set_term(screen_);
+  SetBracketedPaste(output_, false);
   def_prog_mode();
   endwin();
   suspended_ = true;
@@ -487,6 +503,7 @@ void TerminalBackend::Resume() {
   set_term(screen_);
   suspended_ = false;
   reset_prog_mode();
+  SetBracketedPaste(output_, true);
   Redraw();
   flushinp();
   decoder_.Clear();
@@ -499,6 +516,7 @@ void TerminalBackend::Shutdown() {
   if (handleSignals_ && !ending_) RestoreSignalActions();
   if (!suspended_) {
     flushinp();
+    SetBracketedPaste(output_, false);
     endwin();
   }
   delscreen(screen_);
@@ -568,7 +586,8 @@ std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::strin
     return nullptr;
   }
   std::FILE* input = options.input != nullptr ? options.input : stdin;
-  return std::make_unique<TerminalBackend>(screen, fileno(input), options.handleSignals);
+  std::FILE* output = options.output != nullptr ? options.output : stdout;
+  return std::make_unique<TerminalBackend>(screen, output, fileno(input), options.handleSignals);
 }
 
 bool UseTerminal() {
