@@ -96,7 +96,7 @@ class PrintingTest : public ::testing::Test {
 
 TEST_F(PrintingTest, TheLpFirstOnPathGetsTheWholeReportAndTheMessageStaysUntilItEnds) {
   // It takes the report, then keeps the program waiting a little.
-  InstallLp("/bin/cat > printing.txt\n/bin/mv printing.txt printed.txt\nexec /bin/sleep 1\n");
+  InstallLp("/bin/cat > printing.txt\n/bin/mv printing.txt printed.txt\nexec /bin/sleep 2\n");
   StartWithAMeal();
   Print();
   ASSERT_TRUE(WaitForFile(home_ / "printed.txt")) << session_.Capture();
