@@ -1184,7 +1184,9 @@ Status WritePrinter(Printer& printer, std::string_view text) {
   if (printer.fd < 0) return kFileNotOpen;
   if (const int injected = InjectedError(fault::Call::kWrite); injected != 0) return WriteErrorCode(injected);
   printer.pending.append(text);
-  return SendPending(printer);
+  const Status status = SendPending(printer);
+  if (!status.ok()) printer.textLost = true;
+  return status;
 }
 
 Status DeliverToPrinter(Printer& printer, bool& ended) {
@@ -1193,11 +1195,10 @@ Status DeliverToPrinter(Printer& printer, bool& ended) {
     ended = true;
     return kFileNotOpen;
   }
-  Status sent = kOk;
   if (printer.fd >= 0) {
-    sent = SendPending(printer);
-    if (!sent.ok()) {
+    if (!SendPending(printer).ok()) {
       // The spooler stopped reading: it is ending or ended.
+      printer.textLost = true;
       printer.pending.clear();
       CloseDescriptor(printer.fd);
     } else if (printer.pending.empty()) {
@@ -1215,7 +1216,7 @@ Status DeliverToPrinter(Printer& printer, bool& ended) {
   printer.pid = -1;
   CloseDescriptor(printer.exitWatch);
   const bool succeeded = done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return sent.ok() && succeeded ? kOk : kDeviceFault;
+  return succeeded && !printer.textLost ? kOk : kDeviceFault;
 }
 
 void WaitForPrinter(const Printer& printer, int inputFd, int timeoutMs) {

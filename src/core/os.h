@@ -220,6 +220,7 @@ struct Printer {
   int pid = -1;
   int exitWatch = -1;  // readable once the spooler has ended (a pidfd), or -1
   std::string pending;
+  bool textLost = false;  // the spooler stopped reading before the end
 };
 // The spooler program to start; empty (the default) looks on PATH.
 void SetPrinterSpooler(std::string_view path);

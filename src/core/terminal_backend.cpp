@@ -47,11 +47,10 @@ EndReason ReasonFor(int signalNumber) {
 constexpr int kEmptyReadsOfALostTerminal = 10;
 
 // Pastes come bracketed, so that the decoder can keep a pasted line end
-// from acting as Enter. The terminal description's own strings where it
-// has them, else xterm's, which other terminals ignore.
-// Written straight to the terminal: between two updates ncurses holds
-// nothing unsent, and putp would go through a buffer of its own that is
-// flushed only at the exit.
+// from acting as Enter: the terminal description's strings where it has
+// them, else xterm's, which other terminals ignore. They go straight to
+// the terminal (between two updates ncurses holds nothing unsent; putp's
+// buffer would be flushed only at the exit).
 void SetBracketedPaste(std::FILE* output, bool on) {
   const char* mode = tigetstr(const_cast<char*>(on ? "BE" : "BD"));
   if (mode == nullptr || mode == reinterpret_cast<const char*>(-1)) mode = on ? "\033[?2004h" : "\033[?2004l";

@@ -640,15 +640,25 @@ TEST(OsPrinter, LinesReachTheSpoolerInOrder) {
 TEST(OsPrinter, ASpoolerThatDiesIsAnErrorNotTheEndOfTheProgram) {
   TempDir dir;
   SpoolerGuard guard;
-  MakeExecutable(dir, "broken-lp", "#!/bin/sh\nexit 3\n");
-  os::SetPrinterSpooler(dir.File("broken-lp"));
-  os::Printer printer;
-  ASSERT_EQ(os::OpenPrinter(printer), os::kOk);
-  // More than a pipe holds, so the delivery meets the closed pipe (the
-  // write itself only queues what the pipe does not take at once).
-  os::IgnoreFailure(os::WritePrinter(printer, std::string(1 << 20, 'x')));
-  EXPECT_NE(os::ClosePrinter(printer), os::kOk);
-  EXPECT_EQ(printer.pid, -1) << "waited for";
+  const struct {
+    const char* what;
+    const char* script;
+  } cases[] = {
+      {"it fails without reading", "#!/bin/sh\nexit 3\n"},
+      {"it stops reading early, then claims success", "#!/bin/sh\nhead -c 10 > /dev/null\nexit 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeExecutable(dir, "broken-lp", c.script);
+    os::SetPrinterSpooler(dir.File("broken-lp"));
+    os::Printer printer;
+    ASSERT_EQ(os::OpenPrinter(printer), os::kOk);
+    // More than a pipe holds, so the delivery meets the closed pipe (the
+    // write itself only queues what the pipe does not take at once).
+    os::IgnoreFailure(os::WritePrinter(printer, std::string(1 << 20, 'x')));
+    EXPECT_NE(os::ClosePrinter(printer), os::kOk);
+    EXPECT_EQ(printer.pid, -1) << "waited for";
+  }
 }
 
 }  // namespace
