@@ -242,6 +242,8 @@ bool KeyWaiting() {
   return false;
 }
 
+int InputDescriptor() { return CurrentBackend().InputDescriptor(); }
+
 uint8_t ShiftState() { return State().lastKeyShifted ? 0x03 : 0x00; }
 
 void ToneOn(int /*hertz*/) {

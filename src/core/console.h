@@ -60,6 +60,9 @@ class Backend {
   virtual void Resume() = 0;
   // Gives the terminal back in its normal state; idempotent.
   virtual void Shutdown() = 0;
+  // The descriptor keys arrive on, for a wait on other things besides;
+  // -1 when there is none.
+  virtual int InputDescriptor() const { return -1; }
 };
 
 // Selects the backend; the previous one is shut down.
@@ -108,6 +111,9 @@ bool CursorVisible();
 // Keyboard: one byte at a time, extended keys as 0 then the scan code.
 uint8_t ReadKeyByte();
 bool KeyWaiting();
+// The backend's InputDescriptor: a wait that also watches it ends when a
+// key may be there (KeyWaiting tells).
+int InputDescriptor();
 // Bit 0 right Shift, bit 1 left Shift: set when the key just read was
 // typed with Shift held.
 uint8_t ShiftState();

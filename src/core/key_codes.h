@@ -40,5 +40,10 @@ inline constexpr uint8_t kAlt1 = 120;                        // Alt-1..Alt-9, Al
 inline constexpr uint8_t kF11 = 133, kF12 = 134;
 inline constexpr uint8_t kShiftTab = 15;
 inline constexpr uint8_t kCtrlAt = 3;                        // Ctrl-@ (byte 0)
+// Not a BIOS code: a character was typed or pasted that the PC character
+// set cannot hold as a key (no code page 437 form, a broken UTF-8
+// sequence, a line end inside a paste). Fields refuse it with a beep;
+// elsewhere it is an unknown key.
+inline constexpr uint8_t kNoGlyph = 0xFF;
 inline constexpr uint8_t kAltW = 17, kAltD = 32, kAltL = 38, kAltX = 45, kAltC = 46, kAltM = 50;
 }  // namespace scan

@@ -223,11 +223,27 @@ uint8_t AltScanCode(char ch) {
 }
 
 void KeyDecoder::EmitByte(uint8_t byte) {
+  if (pasting_) {
+    EmitPastedByte(byte);
+    return;
+  }
   switch (byte) {
     case 0: Emit(ExtKey(scan::kCtrlAt)); break;
     case 10: Emit(CharKey(key::kEnter)); break;
     case 127: Emit(CharKey(key::kBackspace)); break;
     default: Emit(CharKey(byte)); break;
+  }
+}
+
+// A pasted CR LF is one line end, refused once.
+void KeyDecoder::EmitPastedByte(uint8_t byte) {
+  const bool lineEndGoesOn = pastedCr_ && byte == '\n';
+  pastedCr_ = byte == '\r';
+  if (lineEndGoesOn) return;
+  if (byte >= 0x20 && byte < 0x7F) {
+    Emit(CharKey(byte));
+  } else {
+    Emit(ExtKey(scan::kNoGlyph));
   }
 }
 
@@ -246,12 +262,12 @@ void KeyDecoder::EmitAlt(char ch) {
 void KeyDecoder::Abandon() {
   switch (state_) {
     case State::kNormal: break;
-    case State::kEscape: Emit(CharKey(key::kEsc)); break;
+    case State::kEscape: Emit(pasting_ ? ExtKey(scan::kNoGlyph) : CharKey(key::kEsc)); break;
     case State::kSequence:
       // "Esc O" alone is Alt-O (and "Esc [" Esc then "[").
       if (sequence_.size() == 1) EmitAlt(sequence_.front());
       break;
-    case State::kUtf8: break;
+    case State::kUtf8: Emit(ExtKey(scan::kNoGlyph)); break;
   }
   state_ = State::kNormal;
   sequence_.clear();
@@ -266,8 +282,14 @@ void KeyDecoder::Expire(int64_t nowMs) {
   if (auto deadline = Deadline(); deadline && nowMs > *deadline) Abandon();
 }
 
+void KeyDecoder::EscapeWindowPassed() {
+  if (state_ == State::kEscape) Abandon();
+}
+
 void KeyDecoder::Feed(int input, int64_t atMs) {
   Expire(atMs);
+  if (pasting_ && atMs - pastedAt_ > kPasteIdleMs) pasting_ = false;
+  pastedAt_ = atMs;
   if (input >= 0 && input <= 255) {
     FeedByte(static_cast<uint8_t>(input), atMs);
   } else {
@@ -290,12 +312,19 @@ void KeyDecoder::FeedByte(uint8_t byte, int64_t atMs) {
         lastAt_ = atMs;
       } else if (byte < 0x80) {
         EmitByte(byte);
+      } else {
+        // Bytes of 128 and up that cannot begin a character.
+        Emit(ExtKey(scan::kNoGlyph));
       }
-      // Other bytes of 128 and up cannot begin a character: dropped.
       return;
 
     case State::kEscape:
-      if (byte == '[' || byte == 'O') {
+      if (pasting_ && byte != '[') {
+        // Pasted text holds no keys; only the paste's end is looked for.
+        state_ = State::kNormal;
+        Emit(ExtKey(scan::kNoGlyph));
+        FeedByte(byte, atMs);
+      } else if (byte == '[' || byte == 'O') {
         state_ = State::kSequence;
         sequence_.assign(1, static_cast<char>(byte));
         lastAt_ = atMs;
@@ -321,7 +350,14 @@ void KeyDecoder::FeedByte(uint8_t byte, int64_t atMs) {
         }
       } else if (byte >= 0x40 && byte <= 0x7E) {
         sequence_ += static_cast<char>(byte);
-        if (auto key = KeyForSequence(sequence_)) Emit(*key);
+        if (sequence_ == "[200~" || sequence_ == "[201~") {
+          pasting_ = sequence_ == "[200~";
+          pastedCr_ = false;
+        } else if (pasting_) {
+          Emit(ExtKey(scan::kNoGlyph));
+        } else if (auto key = KeyForSequence(sequence_)) {
+          Emit(*key);
+        }
         state_ = State::kNormal;
         sequence_.clear();
       } else {
@@ -342,6 +378,7 @@ void KeyDecoder::FeedByte(uint8_t byte, int64_t atMs) {
         }
       } else {
         state_ = State::kNormal;
+        Emit(ExtKey(scan::kNoGlyph));
         FeedByte(byte, atMs);
       }
       return;
@@ -350,13 +387,18 @@ void KeyDecoder::FeedByte(uint8_t byte, int64_t atMs) {
 
 // A whole UTF-8 character: its code page 437 glyph is the key typed. The
 // glyphs that stand for control codes (the smiling face is 1) are not
-// typeable as such, nor is a character without a glyph.
+// typeable as such, nor is a character without a glyph: those come as
+// kNoGlyph, so that what cannot be taken is refused, not lost unseen.
 void KeyDecoder::EndUtf8() {
   char32_t ch = utf8Value_;
   bool overlong = (utf8Length_ == 3 && ch < 0x800) || (utf8Length_ == 4 && ch < 0x10000);
-  if (overlong || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return;
   uint8_t byte = cp437::FromUnicode(ch);
-  if (byte >= 0x80 && cp437::ToUnicode(byte) == ch) Emit(CharKey(byte));
+  bool valid = !overlong && !(ch >= 0xD800 && ch <= 0xDFFF) && ch <= 0x10FFFF;
+  if (valid && byte >= 0x80 && cp437::ToUnicode(byte) == ch) {
+    Emit(CharKey(byte));
+  } else {
+    Emit(ExtKey(scan::kNoGlyph));
+  }
 }
 
 std::optional<console::KeyEvent> KeyDecoder::Next() {
@@ -368,6 +410,7 @@ std::optional<console::KeyEvent> KeyDecoder::Next() {
 
 void KeyDecoder::Clear() {
   keys_.clear();
+  pasting_ = false;
   state_ = State::kNormal;
   sequence_.clear();
 }

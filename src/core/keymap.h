@@ -43,6 +43,9 @@ inline constexpr int kNone = kFirst + 0x1FF;
 // How long an Esc waits for the rest of a sequence or for the letter of an
 // Alt combination.
 inline constexpr int kEscapeWindowMs = 25;
+// A paste the terminal began ("Esc [ 200 ~") and whose end never came is
+// taken as over after this long without input.
+inline constexpr int kPasteIdleMs = 500;
 
 // The scan code of Alt with a letter, digit, '-' or '=' (either case of a
 // letter), or 0 when that combination has none.
@@ -62,6 +65,10 @@ class KeyDecoder {
   // Nothing more arrived until nowMs: a sequence whose time is up ends (a
   // lone Esc becomes the Esc key, an unfinished sequence is dropped).
   void Expire(int64_t nowMs);
+  // The terminal library has already waited its own escape window after
+  // the Esc just fed and nothing came: a lone Esc is a key now, without a
+  // second window. A sequence begun keeps its deadline.
+  void EscapeWindowPassed();
   // The next complete key, taken from the queue.
   std::optional<console::KeyEvent> Next();
   bool HasKey() const { return !keys_.empty(); }
@@ -76,6 +83,7 @@ class KeyDecoder {
   void Abandon();
   void Emit(console::KeyEvent key) { keys_.push_back(key); }
   void EmitByte(uint8_t byte);
+  void EmitPastedByte(uint8_t byte);
   void EmitAlt(char ch);
 
   int windowMs_;
@@ -85,6 +93,11 @@ class KeyDecoder {
   char32_t utf8Value_ = 0;
   int utf8Left_ = 0;
   int utf8Length_ = 0;
+  // Inside a bracketed paste: line ends and control characters are text
+  // that no field takes, never keys.
+  bool pasting_ = false;
+  int64_t pastedAt_ = 0;
+  bool pastedCr_ = false;
   std::deque<console::KeyEvent> keys_;
 };
 

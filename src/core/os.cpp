@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <poll.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -475,6 +477,43 @@ int WaitForChild(pid_t pid) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+// How often the end of a child is looked for where it cannot be watched.
+constexpr int kExitPollMs = 10;
+
+// A descriptor that becomes readable when the child ends, or -1 where the
+// system has none.
+int WatchExit(pid_t pid) {
+#ifdef SYS_pidfd_open
+  const long fd = syscall(SYS_pidfd_open, pid, 0);
+  if (fd >= 0) {
+    fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+    return static_cast<int>(fd);
+  }
+#else
+  static_cast<void>(pid);
+#endif
+  return -1;
+}
+
+// Writes what the pipe takes now of what waits for the printer.
+Status SendPending(Printer& printer) {
+  size_t sent = 0;
+  Status status = kOk;
+  while (sent < printer.pending.size()) {
+    const ssize_t n = write(printer.fd, printer.pending.data() + sent, printer.pending.size() - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    status = n < 0 && errno != EPIPE ? WriteErrorCode(errno) : Status(kDeviceFault);
+    break;
+  }
+  printer.pending.erase(0, sent);
+  return status;
 }
 
 std::string& SpoolerOverride() {
@@ -1080,17 +1119,34 @@ std::string ProgramDirectory() {
 
 void SetPrinterSpooler(std::string_view path) { SpoolerOverride() = std::string(path); }
 
+std::string FindOnPath(std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return {};
+  const char* variable = std::getenv("PATH");
+  const std::string_view path = variable != nullptr ? variable : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(':', start);
+    if (end == std::string_view::npos) end = path.size();
+    // An empty entry would mean the current directory: a data directory
+    // is no place to take a program from.
+    if (end > start) {
+      std::string candidate(path.substr(start, end - start));
+      candidate += '/';
+      candidate += name;
+      struct stat info {};
+      if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+        return candidate;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
 Status OpenPrinter(Printer& printer) {
   if (printer.fd >= 0) return kOk;
   std::string spooler = SpoolerOverride();
-  if (spooler.empty()) {
-    for (const char* candidate : {"/usr/bin/lp", "/bin/lp"}) {
-      if (access(candidate, X_OK) == 0) {
-        spooler = candidate;
-        break;
-      }
-    }
-  }
+  if (spooler.empty()) spooler = FindOnPath("lp");
+  if (spooler.empty()) spooler = FindOnPath("lpr");
   if (!IsValidPath(spooler)) return kDeviceFault;
 
   // A spooler that dies must give a write error, not end the program.
@@ -1114,25 +1170,103 @@ Status OpenPrinter(Printer& printer) {
     close(data[1]);
     return kDeviceFault;
   }
+  // Only our end of the pipe: the spooler reads its own end blocking.
+  const int flags = fcntl(data[1], F_GETFL);
+  if (flags >= 0) fcntl(data[1], F_SETFL, flags | O_NONBLOCK);
+  printer = Printer{};
   printer.fd = data[1];
   printer.pid = pid;
+  printer.exitWatch = WatchExit(pid);
   return kOk;
 }
 
 Status WritePrinter(Printer& printer, std::string_view text) {
   if (printer.fd < 0) return kFileNotOpen;
-  const int error = WriteFully(printer.fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (error == 0) return kOk;
-  return error == EPIPE ? kDeviceFault : WriteErrorCode(error);
+  if (const int injected = InjectedError(fault::Call::kWrite); injected != 0) return WriteErrorCode(injected);
+  printer.pending.append(text);
+  const Status status = SendPending(printer);
+  if (!status.ok()) printer.textLost = true;
+  return status;
+}
+
+Status DeliverToPrinter(Printer& printer, bool& ended) {
+  ended = false;
+  if (printer.pid < 0) {
+    ended = true;
+    return kFileNotOpen;
+  }
+  if (printer.fd >= 0) {
+    if (!SendPending(printer).ok()) {
+      // The spooler stopped reading: it is ending or ended.
+      printer.textLost = true;
+      printer.pending.clear();
+      CloseDescriptor(printer.fd);
+    } else if (printer.pending.empty()) {
+      CloseDescriptor(printer.fd);
+    }
+  }
+  if (printer.fd >= 0) return kOk;
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(printer.pid, &status, WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done == 0) return kOk;
+  ended = true;
+  printer.pid = -1;
+  CloseDescriptor(printer.exitWatch);
+  const bool succeeded = done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return succeeded && !printer.textLost ? kOk : kDeviceFault;
+}
+
+void WaitForPrinter(const Printer& printer, int inputFd, int timeoutMs) {
+  std::array<pollfd, 3> watched{};
+  nfds_t count = 0;
+  if (printer.fd >= 0 && !printer.pending.empty()) watched[count++] = pollfd{printer.fd, POLLOUT, 0};
+  if (printer.fd < 0 && printer.exitWatch >= 0) watched[count++] = pollfd{printer.exitWatch, POLLIN, 0};
+  // Without an exit watch the spooler's end is looked for at each turn.
+  if (printer.fd < 0 && printer.exitWatch < 0 && printer.pid > 0) timeoutMs = std::min(timeoutMs, kExitPollMs);
+  if (inputFd >= 0) watched[count++] = pollfd{inputFd, POLLIN, 0};
+  if (poll(watched.data(), count, timeoutMs) < 0) {
+    // A signal: the caller looks at what it means and comes back.
+  }
+}
+
+void CancelPrinter(Printer& printer) {
+  printer.pending.clear();
+  CloseDescriptor(printer.fd);
+  if (printer.pid > 0) {
+    kill(printer.pid, SIGTERM);
+    bool ended = false;
+    for (int waited = 0; waited < 1000; waited += kExitPollMs) {
+      pid_t done;
+      do {
+        done = waitpid(printer.pid, nullptr, WNOHANG);
+      } while (done < 0 && errno == EINTR);
+      if (done != 0) {
+        ended = true;
+        break;
+      }
+      struct timespec pause {0, kExitPollMs * 1'000'000L};
+      nanosleep(&pause, nullptr);
+    }
+    if (!ended) {
+      kill(printer.pid, SIGKILL);
+      WaitForChild(printer.pid);
+    }
+  }
+  printer.pid = -1;
+  CloseDescriptor(printer.exitWatch);
 }
 
 Status ClosePrinter(Printer& printer) {
   if (printer.fd < 0 && printer.pid < 0) return kFileNotOpen;
-  CloseDescriptor(printer.fd);
-  int status = -1;
-  if (printer.pid > 0) status = WaitForChild(printer.pid);
-  printer.pid = -1;
-  return status == 0 ? kOk : kDeviceFault;
+  for (;;) {
+    bool ended = false;
+    const Status status = DeliverToPrinter(printer, ended);
+    if (ended) return status;
+    WaitForPrinter(printer, -1, 1000);
+  }
 }
 
 uint8_t PrinterStatus(int /*printerNumber*/) { return 0x90; }  // not busy, selected

@@ -210,18 +210,40 @@ std::string CommandInterpreter();
 // (empty when unknown).
 std::string ProgramDirectory();
 
-// The printer: the print spooler `lp` fed through a pipe. Opening fails
-// when no spooler is installed; closing waits for it and fails when it
-// did. A broken pipe never ends the program.
+// The printer: the system's print spooler, `lp` found on PATH, else
+// `lpr`, fed through a pipe that never blocks the program: what the pipe
+// does not take at once waits in `pending` and goes out as the spooler
+// reads. Opening fails when no spooler is found. A broken pipe never ends
+// the program.
 struct Printer {
   int fd = -1;
   int pid = -1;
+  int exitWatch = -1;  // readable once the spooler has ended (a pidfd), or -1
+  std::string pending;
+  bool textLost = false;  // the spooler stopped reading before the end
 };
-// The spooler program to start; empty (the default) looks for /usr/bin/lp
-// and /bin/lp.
+// The spooler program to start; empty (the default) looks on PATH.
 void SetPrinterSpooler(std::string_view path);
+// The first executable file `name` in the directories of $PATH (empty
+// entries skipped), or empty.
+std::string FindOnPath(std::string_view name);
 Status OpenPrinter(Printer& printer);
+// Queues the text and writes what the pipe takes now; fails once the
+// spooler has stopped reading.
 Status WritePrinter(Printer& printer, std::string_view text);
+// After the last text: writes what the spooler takes now and, when all is
+// out, closes the pipe and looks whether the spooler has ended. `ended`
+// is set once it has (and has been waited for); the status is then its
+// verdict: kOk for an exit status 0, kDeviceFault otherwise.
+Status DeliverToPrinter(Printer& printer, bool& ended);
+// Waits until the spooler can take more or has ended, `inputFd` (when
+// not -1) has something to read, or timeoutMs have passed.
+void WaitForPrinter(const Printer& printer, int inputFd, int timeoutMs);
+// Ends the spooler at once (SIGTERM, SIGKILL when it does not end within
+// a second) and waits for it; nothing more is sent.
+void CancelPrinter(Printer& printer);
+// Delivers the rest, waiting as long as the spooler takes, then ends the
+// job as DeliverToPrinter does.
 Status ClosePrinter(Printer& printer);
 // Status byte: bit 7 not busy, bit 5 out of paper, bit 4 selected,
 // bit 3 I/O error, bit 0 time-out.

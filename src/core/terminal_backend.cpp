@@ -46,6 +46,18 @@ EndReason ReasonFor(int signalNumber) {
 // end of the input, or a terminal that is gone.
 constexpr int kEmptyReadsOfALostTerminal = 10;
 
+// Pastes come bracketed, so that the decoder can keep a pasted line end
+// from acting as Enter: the terminal description's strings where it has
+// them, else xterm's, which other terminals ignore. They go straight to
+// the terminal (between two updates ncurses holds nothing unsent; putp's
+// buffer would be flushed only at the exit).
+void SetBracketedPaste(std::FILE* output, bool on) {
+  const char* mode = tigetstr(const_cast<char*>(on ? "BE" : "BD"));
+  if (mode == nullptr || mode == reinterpret_cast<const char*>(-1)) mode = on ? "\033[?2004h" : "\033[?2004l";
+  std::fputs(mode, output);
+  std::fflush(output);
+}
+
 bool NamesUtf8(const char* locale) {
   if (locale == nullptr) return false;
   std::string name(locale);
@@ -148,7 +160,7 @@ std::vector<Binding> Bindings() {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals);
+  TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd, bool handleSignals);
   ~TerminalBackend() override { Shutdown(); }
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -162,6 +174,7 @@ class TerminalBackend final : public Backend {
   void Suspend() override;
   void Resume() override;
   void Shutdown() override;
+  int InputDescriptor() const override { return active_ && !suspended_ ? inputFd_ : -1; }
 
  private:
   bool TooSmall() const;
@@ -179,6 +192,7 @@ class TerminalBackend final : public Backend {
   int64_t NowMs() const;
 
   SCREEN* screen_;
+  std::FILE* output_;
   int inputFd_;
   bool handleSignals_;
   // Signals ignored when the program started (nohup) stay ignored.
@@ -199,14 +213,14 @@ class TerminalBackend final : public Backend {
   int cursorVisibility_ = -1;
   std::array<short, 16 * 8> pairs_{};
   short nextPair_ = 1;
-  // ncurses has already waited the escape delay for what follows an Esc,
-  // and holds it ready: the decoder need not wait that long again.
-  keymap::KeyDecoder decoder_{10};
+  // One escape window, the terminal's: ncurses waits it after an Esc, and
+  // the decoder only for sequences that ncurses handed on byte by byte.
+  keymap::KeyDecoder decoder_{kTerminalEscapeDelayMs};
   std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
 };
 
-TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals)
-    : screen_(screen), inputFd_(inputFd), handleSignals_(handleSignals) {
+TerminalBackend::TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd, bool handleSignals)
+    : screen_(screen), output_(output), inputFd_(inputFd), handleSignals_(handleSignals) {
   set_term(screen_);
   raw();
   noecho();
@@ -217,7 +231,9 @@ TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals
   leaveok(stdscr, FALSE);
   // Draw every update to its end even while keys are waiting.
   typeahead(-1);
-  set_escdelay(kTerminalEscapeDelayMs);
+  // ESCDELAY in the environment, read by ncurses, is the user's choice.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kTerminalEscapeDelayMs);
+  decoder_ = keymap::KeyDecoder(get_escdelay());
   const char* noColor = std::getenv("NO_COLOR");
   monochrome_ = !has_colors() || (noColor != nullptr && *noColor != '\0');
   if (!monochrome_) {
@@ -226,6 +242,7 @@ TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals
     colors_ = COLORS;
   }
   for (const Binding& binding : Bindings()) define_key(binding.sequence.c_str(), binding.code);
+  SetBracketedPaste(output_, true);
   for (int i = 0; i < kVideoBytes; i += 2) {
     video_[static_cast<size_t>(i)] = ' ';
     video_[static_cast<size_t>(i) + 1] = 0x07;
@@ -383,6 +400,10 @@ std::optional<KeyEvent> TerminalBackend::NextKey(bool block) {
       decoder_.Feed(TerminalKey(input), now);
       continue;
     }
+    // ncurses hands out an Esc with nothing behind it only once its escape
+    // delay has passed.
+    decoder_.EscapeWindowPassed();
+    if (decoder_.HasKey()) continue;
     const auto deadline = decoder_.Deadline();
     if (!deadline && !block) return std::nullopt;
     const int timeout = deadline ? static_cast<int>(std::max<int64_t>(0, *deadline - now + 1)) : -1;
@@ -470,6 +491,7 @@ void TerminalBackend::Pause(int milliseconds) {
 void TerminalBackend::Suspend() {
   if (!active_ || suspended_) return;
   set_term(screen_);
+  SetBracketedPaste(output_, false);
   def_prog_mode();
   endwin();
   suspended_ = true;
@@ -480,6 +502,7 @@ void TerminalBackend::Resume() {
   set_term(screen_);
   suspended_ = false;
   reset_prog_mode();
+  SetBracketedPaste(output_, true);
   Redraw();
   flushinp();
   decoder_.Clear();
@@ -492,6 +515,7 @@ void TerminalBackend::Shutdown() {
   if (handleSignals_ && !ending_) RestoreSignalActions();
   if (!suspended_) {
     flushinp();
+    SetBracketedPaste(output_, false);
     endwin();
   }
   delscreen(screen_);
@@ -561,7 +585,8 @@ std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::strin
     return nullptr;
   }
   std::FILE* input = options.input != nullptr ? options.input : stdin;
-  return std::make_unique<TerminalBackend>(screen, fileno(input), options.handleSignals);
+  std::FILE* output = options.output != nullptr ? options.output : stdout;
+  return std::make_unique<TerminalBackend>(screen, output, fileno(input), options.handleSignals);
 }
 
 bool UseTerminal() {

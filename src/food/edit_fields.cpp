@@ -93,9 +93,11 @@ uint16_t FinishedRecordNumber(bool addMode) {
 }
 
 // The names and comments of the delivered foods also use brackets, "%"
-// and "+" ("Milk, 2% fat", "(2)", "[canned]"); the other inputs keep the
-// narrower set of IsTypeable.
+// and "+" ("Milk, 2% fat", "(2)", "[canned]"), and a user's may hold the
+// glyphs above 127 (é, ½); the other inputs keep the narrower set of
+// IsTypeable.
 bool IsFoodTextChar(uint8_t ch) {
+  if (ch >= 0x80) return true;
   switch (ch) {
     case '(': case ')': case '[': case ']': case '%': case '+':
       return true;
@@ -230,6 +232,10 @@ bool EditFields(bool addMode) {
 
     const KeyCode key = ReadKeyCode();
     const uint8_t ch = CodeChar(key);
+    if ((IsExtended(key) && CodeScan(key) == scan::kNoGlyph) || (ch >= 0x80 && !IsTypeableOnRow(ch, y))) {
+      RefuseCharacter();
+      continue;
+    }
     if (!IsExtended(key) && IsTypeableOnRow(ch, y)) {
       if (ch == key::kBackspace) {
         Backspace(text);

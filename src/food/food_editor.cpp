@@ -247,7 +247,7 @@ void FindRecord() {
   console::GotoXY(1, 1);
   currentAttr = settings.colors.messages;
   console::SetTextAttr(settings.colors.messages);
-  const LineInputResult input = LineInput("");
+  const LineInputResult input = LineInput("", FieldText::kGlyphs);
   CursorOff();
   CloseMessage();
   if (input.text.empty()) return;

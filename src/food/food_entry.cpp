@@ -88,7 +88,7 @@ void FoodEntry(uint8_t firstChar, MealAdder addMeal) {
   PrepareField(19, 6, 43);
   CursorOn();
   std::string initial = firstChar != 0 ? std::string(1, static_cast<char>(firstChar)) : std::string();
-  LineInputResult name = LineInput(initial);
+  LineInputResult name = LineInput(initial, FieldText::kGlyphs);
   CursorOff();
   if (name.text.empty()) {
     foodEntryWindow.Done();

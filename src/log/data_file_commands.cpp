@@ -197,6 +197,7 @@ LoadResult LoadDataFile(std::string& name, bool chosen) {
   if (!picked) {
     ShowMessage("Load file:  ");
     std::string initial = name;
+    if (!initial.empty() && static_cast<uint8_t>(initial.front()) >= 0x80) RefuseCharacter();  // no ASCII
     if (!initial.empty() && !CanBeginName(initial.front())) initial.erase(0, 1);
     name = AskName(24, 19, 75, 20, 1, initial);
     CloseMessage();

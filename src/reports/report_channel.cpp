@@ -11,8 +11,28 @@ ReportChannel reportChannel;
 namespace {
 
 constexpr int kPrinterNumber = 0;
+// The longest wait between two looks at the keyboard and the spooler; a
+// key or the spooler wakes it earlier.
+constexpr int kSpoolerWaitMs = 100;
 
 PrinterStatusSource statusSource = nullptr;
+
+// The spooler takes the rest of the report and ends, while the message on
+// the screen says that Esc cancels: Esc then ends the spooler, and that is
+// no failure. Other keys are dropped, as during the report.
+os::Status FinishPrinterJob(os::Printer& printer) {
+  console::Present();
+  for (;;) {
+    bool ended = false;
+    const os::Status status = os::DeliverToPrinter(printer, ended);
+    if (ended) return status;
+    if (console::KeyWaiting() && console::ReadKeyByte() == key::kEsc) {
+      os::CancelPrinter(printer);
+      return os::kOk;
+    }
+    os::WaitForPrinter(printer, console::InputDescriptor(), kSpoolerWaitMs);
+  }
+}
 
 }  // namespace
 
@@ -44,7 +64,11 @@ os::Status CloseReportChannel() {
   if (!reportChannel.open) return os::kOk;
   reportChannel.open = false;
   if (reportChannel.toPrinter) {
-    const os::Status closed = os::ClosePrinter(reportChannel.printer);
+    // Only a report on its way can be cancelled; without one the keys
+    // typed stay for what comes next.
+    const os::Status closed = reportChannel.written && reportChannel.printer.pid > 0
+                                  ? FinishPrinterJob(reportChannel.printer)
+                                  : os::ClosePrinter(reportChannel.printer);
     return reportChannel.writeFailure.ok() ? closed : reportChannel.writeFailure;
   }
   os::Status status = reportChannel.writeFailure;
@@ -69,6 +93,7 @@ os::Status WriteToReport(std::string_view bytes) {
                               std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }
   }
+  if (status.ok()) reportChannel.written = true;
   if (!status.ok() && reportChannel.writeFailure.ok()) reportChannel.writeFailure = status;
   return status;
 }

@@ -15,6 +15,7 @@ struct ReportChannel {
   bool open = false;
   bool toPrinter = false;
   os::Status writeFailure = os::kOk;  // the first write that failed
+  bool written = false;               // some of a report went out
   os::Printer printer;
   os::RecordFile file;
 };

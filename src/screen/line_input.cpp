@@ -29,6 +29,11 @@ void BackspaceAt(std::string& text) {
 
 }  // namespace
 
+void RefuseCharacter() {
+  console::ToneOn(350);
+  console::ToneOff();
+}
+
 bool IsTypeable(uint8_t ch) {
   if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return true;
   switch (ch) {
@@ -40,14 +45,16 @@ bool IsTypeable(uint8_t ch) {
   }
 }
 
-LineInputResult LineInput(std::string_view initial) {
+LineInputResult LineInput(std::string_view initial, FieldText kind) {
   std::string text(initial.substr(0, std::min(initial.size(), kMaxInputLength)));
   const int width = textWindow.right - textWindow.left;
   if (!text.empty()) console::WriteText(text);
   for (;;) {
     int column = console::WhereX();
     uint8_t ch = console::ReadKeyByte();
-    if (ch != 0 && IsTypeable(ch)) {
+    if (ch >= 0x80 && kind == FieldText::kAscii) {
+      RefuseCharacter();
+    } else if (ch != 0 && (IsTypeable(ch) || ch >= 0x80)) {
       if (ch == kBackspace) {
         BackspaceAt(text);
         continue;
@@ -63,7 +70,7 @@ LineInputResult LineInput(std::string_view initial) {
     } else if (ch == 0) {
       // Insert and Del change nothing here: the cursor always stands after
       // the text, so there is nothing to overwrite or delete.
-      console::ReadKeyByte();
+      if (console::ReadKeyByte() == scan::kNoGlyph) RefuseCharacter();
     }
   }
 }

@@ -58,12 +58,15 @@ std::string ReadPath() {
     const uint8_t ch = console::ReadKeyByte();
     if (ch == key::kEnter || ch == key::kEsc) return settings.dataPath;
     if (ch == 0) {
-      if (console::ReadKeyByte() == scan::kDelete) {
+      const uint8_t code = console::ReadKeyByte();
+      if (code == scan::kDelete) {
         settings.dataPath.clear();
         ShowPath();
       }
+      if (code == scan::kNoGlyph) RefuseCharacter();
       continue;
     }
+    if (ch >= 0x80) RefuseCharacter();  // a path is ASCII
     if (ch == key::kBackspace || !IsTypeable(ch)) continue;
     currentAttr = settings.colors.menus;
     console::SetTextAttr(settings.colors.menus);

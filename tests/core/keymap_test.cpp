@@ -113,14 +113,21 @@ TEST(KeyDecoderTest, ByteSequencesGivePcCodes) {
       {"e acute", "\xc3\xa9", "130"},
       {"double box corner", "\xe2\x95\x94", "201"},
       {"no-break space", "\xc2\xa0", "255"},
-      {"euro sign has no glyph", "\xe2\x82\xac", ""},
-      {"smiling face stands for a control code", "\xe2\x98\xba", ""},
-      {"overlong slash", "\xe0\x80\xaf", ""},
-      {"broken UTF-8 keeps the next character", "\xc3" "A", "65"},
-      {"stray continuation byte", "\xa9" "b", "98"},
+      {"euro sign has no glyph", "\xe2\x82\xac", "0:255"},
+      {"smiling face stands for a control code", "\xe2\x98\xba", "0:255"},
+      {"overlong slash", "\xe0\x80\xaf", "0:255"},
+      {"broken UTF-8 keeps the next character", "\xc3" "A", "0:255 65"},
+      {"stray continuation byte", "\xa9" "b", "0:255 98"},
       {"unknown sequence (Alt-Up) is dropped whole", "\x1b[1;3Aq", "113"},
       {"private sequence is dropped", "\x1b[?1;2c" "q", "113"},
       {"two keys back to back", "\x1b[A\x1b[B", "0:72 0:80"},
+      // Bracketed paste: line ends and control characters inside are
+      // refused text, never Enter; a CR LF counts once.
+      {"paste of two lines", "\x1b[200~ab\r\ncd\x1b[201~\r", "97 98 0:255 99 100 13"},
+      {"paste with LF, Tab, DEL, Esc", "\x1b[200~a\nb\tc\x7f\x1b\x1b[201~", "97 0:255 98 0:255 99 0:255 0:255"},
+      {"paste of glyphs", "\x1b[200~\xc3\xa9\xe2\x82\xac\x1b[201~", "130 0:255"},
+      {"no keys inside a paste", "\x1b[200~\x1bx\x1b[A\x1b[201~", "0:255 120 0:255"},
+      {"keys after the paste", "\x1b[200~x\x1b[201~\n\x1b[A", "120 13 0:72"},
   };
   for (const ByteCase& c : cases) EXPECT_EQ(Show(DecodeBytes(c.bytes)), c.keys) << c.what;
 }
@@ -193,7 +200,10 @@ TEST(KeyDecoderTest, EscapeIsToldApartByTime) {
       {"sequence bytes spread within the window", {{27, 0}, {'[', 20}, {'A', 40}}, "0:72"},
       {"sequence broken off by a pause", {{27, 0}, {'[', 5}, {'1', 6}, {';', 100}, {'A', 101}}, "59 65"},
       {"Esc before a key ncurses decoded", {{27, 0}, {term::Function(1), 1}}, "27 0:59"},
-      {"UTF-8 broken off by a pause", {{0xC3, 0}, {0xA9, 100}}, ""},
+      {"a paste whose end never comes is over after a pause", {{27, 0}, {'[', 0}, {'2', 0}, {'0', 0}, {'0', 0},
+                                                               {'~', 0}, {'a', 1}, {'\r', 2}, {'\r', 600}},
+       "97 0:255 13"},
+      {"UTF-8 broken off by a pause", {{0xC3, 0}, {0xA9, 100}}, "0:255 0:255"},
   };
   for (const Case& c : cases) EXPECT_EQ(Show(Decode(c.inputs)), c.keys) << c.what;
 }
@@ -212,6 +222,42 @@ TEST(KeyDecoderTest, BareEscapeIsGivenWhenTheWindowCloses) {
   EXPECT_EQ(Show(*key), "27");
   EXPECT_FALSE(decoder.Deadline().has_value());
   EXPECT_FALSE(decoder.Next().has_value());
+}
+
+// ncurses gives an Esc only after its own escape delay when nothing follows
+// it; the decoder must not wait a second window then.
+TEST(KeyDecoderTest, AnEscTheTerminalHasWaitedForIsAKeyAtOnce) {
+  KeyDecoder decoder(25);
+  decoder.Feed(27, 1000);
+  decoder.EscapeWindowPassed();
+  ASSERT_TRUE(decoder.HasKey());
+  EXPECT_EQ(Show(*decoder.Next()), "27");
+  EXPECT_FALSE(decoder.Deadline().has_value());
+
+  // Esc Esc: each one is a key of its own.
+  decoder.Feed(27, 2000);
+  decoder.Feed(27, 2000);
+  decoder.EscapeWindowPassed();
+  EXPECT_EQ(Show(*decoder.Next()), "27");
+  EXPECT_EQ(Show(*decoder.Next()), "27");
+
+  // A sequence that ncurses passed on byte by byte keeps its own window.
+  decoder.Feed(27, 3000);
+  decoder.Feed('[', 3000);
+  decoder.EscapeWindowPassed();
+  EXPECT_FALSE(decoder.HasKey());
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  decoder.Feed('A', 3010);
+  EXPECT_EQ(Show(*decoder.Next()), "0:72");
+
+  // Nothing pending: nothing happens; Alt letters are untouched.
+  decoder.EscapeWindowPassed();
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Feed(27, 4000);
+  decoder.Feed('x', 4000);
+  decoder.EscapeWindowPassed();
+  EXPECT_EQ(Show(*decoder.Next()), "0:45");
+  EXPECT_FALSE(decoder.HasKey());
 }
 
 TEST(KeyDecoderTest, ClearForgetsKeysAndPartialSequences) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <signal.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -534,11 +535,93 @@ TEST(OsPrinter, FailsCleanlyWithoutASpooler) {
   EXPECT_NE(os::ClosePrinter(printer), os::kOk);
 }
 
-TEST(OsPrinter, FailsWhereNoSpoolerIsInstalled) {
-  if (fs::exists("/usr/bin/lp") || fs::exists("/bin/lp")) GTEST_SKIP() << "a print spooler is installed";
+// PATH for one test, set back afterwards.
+class PathGuard {
+ public:
+  explicit PathGuard(const std::string& path) {
+    if (const char* old = std::getenv("PATH")) saved_ = old;
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~PathGuard() { setenv("PATH", saved_.c_str(), 1); }
+  PathGuard(const PathGuard&) = delete;
+  PathGuard& operator=(const PathGuard&) = delete;
+
+ private:
+  std::string saved_ = "/usr/bin:/bin";
+};
+
+TEST(OsPrinter, TheSpoolerIsLpOnPathElseLpr) {
+  TempDir dir;
+  for (const char* sub : {"empty", "a", "b", "c"}) fs::create_directory(dir.File(sub));
+  MakeExecutable(dir, "a/lpr", "#!/bin/sh\n/bin/cat > printed-by-lpr.txt\n");  // PATH holds no cat
+  MakeExecutable(dir, "b/lp", "#!/bin/sh\n/bin/cat > printed-by-lp.txt\n");
+  dir.Write("c/lp", "not executable");
+  fs::create_directory(dir.File("c/lpr"));  // a directory is no program
+  const struct {
+    const char* what;
+    std::string path;
+    std::string lp, lpr;
+  } cases[] = {
+      {"lp later on PATH than lpr", dir.File("empty") + ":" + dir.File("a") + "::" + dir.File("b"), dir.File("b/lp"),
+       dir.File("a/lpr")},
+      {"only lpr", dir.File("c") + ":" + dir.File("a"), "", dir.File("a/lpr")},
+      {"neither", dir.File("empty") + ":" + dir.File("c"), "", ""},
+      {"an empty PATH entry is not the current directory", ":", "", ""},
+  };
+  fs::copy_file(dir.File("b/lp"), dir.File("lp"));  // in the current directory
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PathGuard path(c.path);
+    EXPECT_EQ(os::FindOnPath("lp"), c.lp);
+    EXPECT_EQ(os::FindOnPath("lpr"), c.lpr);
+  }
+  {
+    PathGuard path(dir.File("a") + ":" + dir.File("b"));
+    os::Printer printer;
+    ASSERT_EQ(os::OpenPrinter(printer), os::kOk);
+    EXPECT_EQ(os::WritePrinter(printer, "to lp\r\n"), os::kOk);
+    EXPECT_EQ(os::ClosePrinter(printer), os::kOk);
+    EXPECT_EQ(dir.Read("printed-by-lp.txt"), "to lp\r\n");
+  }
+  {
+    PathGuard path(dir.File("a"));
+    os::Printer printer;
+    ASSERT_EQ(os::OpenPrinter(printer), os::kOk);
+    EXPECT_EQ(os::WritePrinter(printer, "to lpr\r\n"), os::kOk);
+    EXPECT_EQ(os::ClosePrinter(printer), os::kOk);
+    EXPECT_EQ(dir.Read("printed-by-lpr.txt"), "to lpr\r\n");
+  }
+  PathGuard path(dir.File("empty"));
   os::Printer printer;
   EXPECT_NE(os::OpenPrinter(printer), os::kOk);
   EXPECT_EQ(printer.fd, -1);
+}
+
+// A spooler that is slow to read never holds the program up: what the
+// pipe cannot take waits, and a cancel ends the spooler and reaps it.
+TEST(OsPrinter, ASlowSpoolerDoesNotBlockAndCanBeCancelled) {
+  TempDir dir;
+  SpoolerGuard guard;
+  MakeExecutable(dir, "slow-lp", "#!/bin/sh\necho $$ > pid.txt\nsleep 30\ncat > printed.txt\n");
+  os::SetPrinterSpooler(dir.File("slow-lp"));
+  os::Printer printer;
+  ASSERT_EQ(os::OpenPrinter(printer), os::kOk);
+  const std::string report(1 << 20, 'x');  // far more than a pipe holds
+  EXPECT_EQ(os::WritePrinter(printer, report), os::kOk);
+  EXPECT_FALSE(printer.pending.empty());
+  bool ended = true;
+  EXPECT_EQ(os::DeliverToPrinter(printer, ended), os::kOk);
+  EXPECT_FALSE(ended);
+  EXPECT_GE(printer.fd, 0) << "the pipe stays open while text waits";
+
+  const int pid = printer.pid;
+  os::CancelPrinter(printer);
+  EXPECT_EQ(printer.pid, -1);
+  EXPECT_EQ(printer.fd, -1);
+  EXPECT_TRUE(printer.pending.empty());
+  // Reaped: the process is gone, not a zombie.
+  EXPECT_NE(kill(pid, 0), 0);
+  EXPECT_FALSE(fs::exists(dir.File("printed.txt")));
 }
 
 TEST(OsPrinter, LinesReachTheSpoolerInOrder) {
@@ -557,13 +640,25 @@ TEST(OsPrinter, LinesReachTheSpoolerInOrder) {
 TEST(OsPrinter, ASpoolerThatDiesIsAnErrorNotTheEndOfTheProgram) {
   TempDir dir;
   SpoolerGuard guard;
-  MakeExecutable(dir, "broken-lp", "#!/bin/sh\nexit 3\n");
-  os::SetPrinterSpooler(dir.File("broken-lp"));
-  os::Printer printer;
-  ASSERT_EQ(os::OpenPrinter(printer), os::kOk);
-  // More than a pipe holds, so the write meets the closed pipe.
-  EXPECT_NE(os::WritePrinter(printer, std::string(1 << 20, 'x')), os::kOk);
-  EXPECT_NE(os::ClosePrinter(printer), os::kOk);
+  const struct {
+    const char* what;
+    const char* script;
+  } cases[] = {
+      {"it fails without reading", "#!/bin/sh\nexit 3\n"},
+      {"it stops reading early, then claims success", "#!/bin/sh\nhead -c 10 > /dev/null\nexit 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeExecutable(dir, "broken-lp", c.script);
+    os::SetPrinterSpooler(dir.File("broken-lp"));
+    os::Printer printer;
+    ASSERT_EQ(os::OpenPrinter(printer), os::kOk);
+    // More than a pipe holds, so the delivery meets the closed pipe (the
+    // write itself only queues what the pipe does not take at once).
+    os::IgnoreFailure(os::WritePrinter(printer, std::string(1 << 20, 'x')));
+    EXPECT_NE(os::ClosePrinter(printer), os::kOk);
+    EXPECT_EQ(printer.pid, -1) << "waited for";
+  }
 }
 
 }  // namespace

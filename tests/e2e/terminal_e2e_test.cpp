@@ -129,8 +129,23 @@ TEST_P(TerminalTest, Utf8TypedGlyphsBecomeCodePage437) {
   StartKeyEcho();
   ExpectKey([&] { session_.SendText("é"); }, "130", "é");
   ExpectKey([&] { session_.SendText("░"); }, "176", "light shade");
-  // A character without a glyph is not a key: the next key is the next line.
-  ExpectKey([&] { session_.SendText("€z"); }, "122", "euro sign then z");
+  // A character without a glyph comes as the refused-character key, then
+  // the next key.
+  ExpectKey([&] { session_.SendText("€"); }, "0:255", "euro sign");
+  ExpectKey([&] { session_.SendText("z"); }, "122", "z after it");
+}
+
+TEST_P(TerminalTest, APastedLineEndIsNoEnter) {
+  StartKeyEcho();
+  ASSERT_TRUE(session_.Paste("a\nb"));
+  for (const char* expected : {"97", "0:255", "98"}) {
+    ++keys_;
+    auto line = KeyLine(session_, keys_);
+    ASSERT_TRUE(line.has_value()) << session_.Capture();
+    EXPECT_EQ(*line, expected);
+  }
+  // Typed, the same line end is Enter again.
+  ExpectKey([&] { session_.SendKeys({"Enter"}); }, "13", "Enter after the paste");
 }
 
 TEST_P(TerminalTest, GlyphsAndColoursAreRendered) {

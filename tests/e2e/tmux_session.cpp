@@ -196,6 +196,11 @@ bool TmuxSession::SendText(std::string_view text) {
   return Tmux({"send-keys", "-t", kTarget, "-l", "--", std::string(text)}).status == 0;
 }
 
+bool TmuxSession::Paste(std::string_view text) {
+  if (Tmux({"set-buffer", "-b", "paste", "--", std::string(text)}).status != 0) return false;
+  return Tmux({"paste-buffer", "-p", "-d", "-b", "paste", "-t", kTarget}).status == 0;
+}
+
 std::string TmuxSession::Capture(bool withEscapes) const {
   std::vector<std::string> arguments = {"capture-pane", "-p", "-t", kTarget};
   if (withEscapes) arguments.push_back("-e");

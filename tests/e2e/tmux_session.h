@@ -62,6 +62,9 @@ class TmuxSession {
   bool SendBytes(std::string_view bytes);
   // Text typed literally (UTF-8).
   bool SendText(std::string_view text);
+  // Text pasted as a terminal pastes it: bracketed when the program asked
+  // for that, line feeds sent as CR.
+  bool Paste(std::string_view text);
 
   // The screen as text, one line a row; with escapes, the colours and
   // attributes as SGR sequences.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/key_codes.h"
 #include "food/food_database.h"
 #include "food/food_editor.h"
 #include "screen/commands.h"
@@ -298,6 +299,45 @@ TEST_F(EditFieldsTest, NameAndCommentsTakeTheCharactersOfTheDeliveredFoods) {
     keys().Script(ExtKey(kF2));
     EXPECT_FALSE(EditFields(false));
     EXPECT_EQ(c.field(), c.expected);
+    EXPECT_EQ(keys().ScriptLeft(), 0u);
+  }
+}
+
+// What a UTF-8 terminal sends beyond ASCII: glyphs of code page 437 go
+// into a name or comments; in a number field, and for a character without
+// a glyph anywhere, the key is refused with a beep and the field is kept.
+TEST_F(EditFieldsTest, GlyphsGoIntoNamesAndCommentsAndAreRefusedElsewhere) {
+  const console::KeyEvent noGlyph = ExtKey(scan::kNoGlyph);
+  struct Case {
+    const char* what;
+    int row;
+    std::vector<console::KeyEvent> typed;
+    std::string (*field)();
+    std::string expected;
+    int bells;
+  };
+  auto name = [] { return currentFood.name; };
+  auto comments = [] { return currentFood.comments; };
+  auto calories = [] { return std::to_string(currentFood.calories); };
+  const std::vector<Case> cases = {
+      {"name takes e acute", kNameRow, {CharKey('C'), CharKey('a'), CharKey('f'), CharKey(0x82)}, name, "Caf\x82", 0},
+      {"comments take one half", kCommentsRow, {CharKey(0xAB), CharKey(' ')}, comments, "\xAB cup", 0},
+      {"name refuses a character without a glyph", kNameRow, {CharKey('X'), noGlyph, CharKey('Y')}, name, "XYe", 1},
+      {"calories refuse glyphs", kCaloriesRow, {CharKey(0xAB), CharKey('5')}, calories, "520", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    currentFood.name = "Pie";
+    currentFood.comments = "1 cup";
+    currentFood.calories = 120;
+    PrepareValueArea();
+    const int bellsBefore = keys().Bells();
+    for (int row = kNameRow; row < c.row; ++row) keys().Script(ExtKey(kDown));
+    Script(c.typed);
+    keys().Script(ExtKey(kF2));
+    EXPECT_FALSE(EditFields(false));
+    EXPECT_EQ(c.field(), c.expected);
+    EXPECT_EQ(keys().Bells() - bellsBefore, c.bells);
     EXPECT_EQ(keys().ScriptLeft(), 0u);
   }
 }

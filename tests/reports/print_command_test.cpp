@@ -384,6 +384,25 @@ TEST_F(ReportTest, APrinterThatStaysTimedOutStopsTheReport) {
   EXPECT_EQ(keys().PausedMs(), 4000);
 }
 
+// More than the pipe holds, to a spooler that starts reading late: the
+// program goes on writing as the spooler takes it, and nothing is lost.
+TEST_F(ReportTest, AReportLargerThanThePipeReachesASlowSpoolerWhole) {
+  settings.printSelection = 0;
+  for (int i = 0; i < 1500; ++i) AddMeal("Food " + std::to_string(i), 1, 100, 1, 10, 5);
+  InstallSpooler();
+  PrintToPrinter();
+  const std::string quickly = Printed();
+  ASSERT_GT(quickly.size(), 100'000u);
+  std::filesystem::remove(dir_.File("printed.txt"));
+
+  InstallSpooler("sleep 0.3\ncat > printed.txt\n");
+  messages_.clear();
+  RecordMessages();
+  PrintToPrinter();
+  EXPECT_EQ(Printed(), quickly);
+  EXPECT_EQ(Messages(), Strings{});
+}
+
 TEST_F(ReportTest, APrinterThatFailsSaysPrinterError) {
   AddSampleLog();
   const struct {
