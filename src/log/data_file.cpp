@@ -318,15 +318,10 @@ class DayEntryCollector {
   }
   // Merged with what the list held already: before entries of their date.
   void LinkSorted(const std::vector<size_t>& order) {
-    LogRecord* at = dayList.next;
-    for (const size_t i : order) {
-      LogRecord* entry = read_[i];
-      while (at != &dayList && at->totals.date < entry->totals.date) at = at->next;
-      entry->next = at;
-      entry->prev = at->prev;
-      at->prev->next = entry;
-      at->prev = entry;
-    }
+    std::vector<LogRecord*> sorted;
+    sorted.reserve(order.size());
+    for (const size_t i : order) sorted.push_back(read_[i]);
+    MergeDayEntries(sorted);
   }
 
   std::vector<LogRecord*> read_;
