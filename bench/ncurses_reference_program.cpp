@@ -4,6 +4,8 @@
 //   ncurses_reference paint FRAMES       the first screen, then ends at a key
 //   ncurses_reference esc FRAMES         the first screen; each lone Esc
 //                                        changes one cell; "q" ends
+//   ncurses_reference steps FRAMES       the first screen; each key shows the
+//                                        next one; "q" ends
 //   ncurses_reference bytes FRAMES OUT   every screen in turn written to the
 //                                        file OUT; prints the bytes each sent
 #include <curses.h>
@@ -121,6 +123,20 @@ int AnswerEsc(const std::vector<Frame>& frames) {
   return 0;
 }
 
+int ShowSteps(const std::vector<Frame>& frames) {
+  initscr();
+  SetUp();
+  size_t shown = 0;
+  Paint(frames[shown]);
+  for (;;) {
+    const int key = getch();
+    if (key == 'q' || key == ERR) break;
+    if (shown + 1 < frames.size()) Paint(frames[++shown]);
+  }
+  endwin();
+  return 0;
+}
+
 int CountBytes(const std::vector<Frame>& frames, const char* outPath) {
   std::FILE* out = std::fopen(outPath, "w+");
   std::FILE* in = std::fopen("/dev/null", "r");
@@ -161,6 +177,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   if (mode == "paint") return PaintAndWait(frames);
   if (mode == "esc") return AnswerEsc(frames);
+  if (mode == "steps") return ShowSteps(frames);
   if (mode == "bytes" && argc >= 4) return CountBytes(frames, argv[3]);
   return 2;
 }

@@ -47,9 +47,10 @@ struct Screens {
   console::VideoBytes days{};
 };
 
-// The MEALS and DAYS views of a small log, drawn by the program's own
-// code on the headless console.
-Screens DrawScreens() {
+// The MEALS and DAYS views of a small log (or of an empty one, as the
+// program shows them when it starts without a data file), drawn by the
+// program's own code on the headless console.
+Screens DrawScreens(bool withEntries) {
   console::InstallBackend(std::make_unique<console::HeadlessBackend>());
   settings = Settings{};
   dietLog = DietLog{};
@@ -60,7 +61,7 @@ Screens DrawScreens() {
   ClearMealLists();
   ClearDayList();
   const char* foods[] = {"Bread, whole-wheat", "Milk, 2% fat", "Apples, raw", "Cheese, cheddar", "Beef, ground"};
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; withEntries && i < 5; ++i) {
     LogRecord* meal = NewLogRecord();
     meal->kind = kMealEntry;
     meal->meal.foodName.Assign(foods[i]);
@@ -102,7 +103,7 @@ Screens DrawScreens() {
 // before: the first screen, one cell changed and back, row 12 changed and
 // back, the DAYS view and the MEALS view again.
 std::vector<console::VideoBytes> ScreenSteps() {
-  const Screens screens = DrawScreens();
+  const Screens screens = DrawScreens(true);
   console::VideoBytes oneCell = screens.meals;
   constexpr size_t kCell = (12 * 80 + 40) * 2;  // column 41 of row 13
   oneCell[kCell] = oneCell[kCell] == 'X' ? 'Y' : 'X';
@@ -137,7 +138,9 @@ class Scratch {
     fs::create_directories(directory_, error);
     for (const char* name : {"FOOD.NTX", "FOOD.WRD", "FOOD.IDX"})
       fs::copy_file(fs::path(ZELVORA_DIST_DIR) / name, directory_ / name, fs::copy_options::overwrite_existing, error);
-    ready_ = !error && WriteFrames(FramesPath(), ScreenSteps());
+    const Screens empty = DrawScreens(false);
+    ready_ = !error && WriteFrames(FramesPath(), ScreenSteps()) &&
+             WriteFrames(EmptyLogFramesPath(), {empty.meals, empty.days, empty.meals});
   }
   ~Scratch() {
     std::error_code ignored;
@@ -149,6 +152,8 @@ class Scratch {
   bool Ready() const { return ready_; }
   std::string Directory() const { return directory_.string(); }
   std::string FramesPath() const { return (directory_ / "screens.txt").string(); }
+  // The screens of the program started without a data file: MEALS, DAYS, MEALS.
+  std::string EmptyLogFramesPath() const { return (directory_ / "empty-log-screens.txt").string(); }
 
  private:
   fs::path directory_;
@@ -333,5 +338,58 @@ BENCHMARK_CAPTURE(BM_BytesSent, first_screen, std::vector<int>{kFirst})->Iterati
 BENCHMARK_CAPTURE(BM_BytesSent, one_cell, std::vector<int>{kOneCell})->Iterations(1);
 BENCHMARK_CAPTURE(BM_BytesSent, whole_row, std::vector<int>{kRow})->Iterations(1);
 BENCHMARK_CAPTURE(BM_BytesSent, meals_days_meals, std::vector<int>{kToDays, kBackToMeals})->Iterations(1);
+
+// The same in the pseudo-terminal, from the programs themselves: the
+// first screen (the whole output up to it, the terminal's set-up included)
+// and Alt-D then Alt-M, beside the reference showing the same screens
+// (any key gives it the next one). The output of a step ends when none
+// came for a while.
+struct TerminalBytes {
+  long firstScreen = -1;
+  long toDays = -1;
+  long backToMeals = -1;
+};
+
+TerminalBytes BytesInTerminal(const std::vector<std::string>& argv, const std::string& directory,
+                              const char* toDaysKeys, const char* toMealsKeys, const char* quitKeys) {
+  TerminalBytes bytes;
+  pty::Session session;
+  if (!session.Start(argv, directory, Environment()) || !session.ReadUntil(kFirstScreenMark, kStartTimeout))
+    return bytes;
+  session.Drain(kQuiet, milliseconds(2000));
+  bytes.firstScreen = static_cast<long>(session.BytesRead());
+  if (!session.Write(toDaysKeys)) return bytes;
+  bytes.toDays = static_cast<long>(session.Drain(kQuiet, milliseconds(2000)));
+  if (!session.Write(toMealsKeys)) return bytes;
+  bytes.backToMeals = static_cast<long>(session.Drain(kQuiet, milliseconds(2000)));
+  session.Write(quitKeys);
+  static_cast<void>(session.WaitForEnd(milliseconds(2000)));
+  return bytes;
+}
+
+void BM_BytesInTerminal(benchmark::State& state) {
+  Scratch scratch;
+  if (!scratch.Ready()) {
+    state.SkipWithError("the scratch directory could not be made");
+    return;
+  }
+  const TerminalBytes program = BytesInTerminal({ZELVORA_PROGRAM}, scratch.Directory(), "\x1b" "d", "\x1b" "m", "\x1b" "x");
+  const TerminalBytes reference = BytesInTerminal({NCURSES_REFERENCE_PROGRAM, "steps", scratch.EmptyLogFramesPath()},
+                                                  scratch.Directory(), "n", "n", "q");
+  if (program.backToMeals < 0 || reference.backToMeals < 0) {
+    state.SkipWithError("the programs did not show their screens");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(program);
+  auto pair = [&](const char* name, long sent, long referenceSent) {
+    state.counters[std::string(name) + "_bytes"] = static_cast<double>(sent);
+    state.counters[std::string(name) + "_ref_bytes"] = static_cast<double>(referenceSent);
+    state.counters[std::string(name) + "_ratio"] =
+        referenceSent > 0 ? static_cast<double>(sent) / static_cast<double>(referenceSent) : 0;
+  };
+  pair("first", program.firstScreen, reference.firstScreen);
+  pair("days_meals", program.toDays + program.backToMeals, reference.toDays + reference.backToMeals);
+}
+BENCHMARK(BM_BytesInTerminal)->Iterations(1);
 
 }  // namespace
