@@ -1,6 +1,9 @@
 // The reference for the terminal benchmarks: a bare ncursesw program that
 // paints screens of 80 x 25 styled cells read from a file (glyph, colours,
 // attributes per cell) and nothing else.
+//   ncurses_reference bare               80 x 25 cells of letters in a few
+//                                        colours, read from nowhere; ends
+//                                        at a key
 //   ncurses_reference paint FRAMES       the first screen, then ends at a key
 //   ncurses_reference esc FRAMES         the first screen; each lone Esc
 //                                        changes one cell; "q" ends
@@ -29,13 +32,14 @@ struct Cell {
 };
 using Frame = std::vector<Cell>;
 
-std::vector<Frame> ReadFrames(const char* path) {
+// The first `limit` screens of the file (all when it holds fewer).
+std::vector<Frame> ReadFrames(const char* path, int limit) {
   std::vector<Frame> frames;
   std::FILE* file = std::fopen(path, "r");
   if (file == nullptr) return frames;
   int count = 0;
   if (std::fscanf(file, "frames %d", &count) == 1) {
-    for (int f = 0; f < count; ++f) {
+    for (int f = 0; f < count && f < limit; ++f) {
       Frame frame(kColumns * kRows);
       for (Cell& cell : frame) {
         unsigned glyph = 0;
@@ -105,6 +109,24 @@ int PaintAndWait(const std::vector<Frame>& frames) {
   return 0;
 }
 
+int PaintBareAndWait() {
+  initscr();
+  SetUp();
+  Frame frame(kColumns * kRows);
+  for (size_t i = 0; i < frame.size(); ++i) {
+    frame[i].glyph = static_cast<wchar_t>(L'A' + i % 26);
+    frame[i].foreground = static_cast<int>(i / kColumns % 8);
+    frame[i].background = static_cast<int>((i / kColumns + 4) % 8);
+  }
+  // The mark the benchmarks wait for, as the program's first screen has it.
+  const wchar_t mark[] = L" MEALS ";
+  for (size_t i = 0; mark[i] != L'\0'; ++i) frame[9 * kColumns + 4 + i].glyph = mark[i];
+  Paint(frame);
+  getch();
+  endwin();
+  return 0;
+}
+
 int AnswerEsc(const std::vector<Frame>& frames) {
   initscr();
   SetUp();
@@ -165,16 +187,18 @@ int CountBytes(const std::vector<Frame>& frames, const char* outPath) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
+  if (argc == 2 && std::strcmp(argv[1], "bare") == 0) return PaintBareAndWait();
   if (argc < 3) {
-    std::fputs("usage: ncurses_reference paint|esc|bytes FRAMES [OUT]\n", stderr);
+    std::fputs("usage: ncurses_reference bare | paint|esc|steps|bytes FRAMES [OUT]\n", stderr);
     return 2;
   }
-  const std::vector<Frame> frames = ReadFrames(argv[2]);
+  const std::string mode = argv[1];
+  // The start-up reads no more than it shows.
+  const std::vector<Frame> frames = ReadFrames(argv[2], mode == "paint" || mode == "esc" ? 1 : 1000);
   if (frames.empty()) {
     std::fputs("ncurses_reference: no screens in the file\n", stderr);
     return 2;
   }
-  const std::string mode = argv[1];
   if (mode == "paint") return PaintAndWait(frames);
   if (mode == "esc") return AnswerEsc(frames);
   if (mode == "steps") return ShowSteps(frames);

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -116,13 +115,12 @@ std::optional<Ending> Session::WaitForEnd(milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
   for (;;) {
     int status = 0;
-    struct rusage usage {};
-    const pid_t done = wait4(pid_, &status, WNOHANG, &usage);
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;
       close(master_);
       master_ = -1;
-      return Ending{status, usage.ru_maxrss};
+      return Ending{status};
     }
     if (done < 0 || RemainingMs(deadline) == 0) return std::nullopt;
     // Reading keeps the program from blocking on a full terminal; the

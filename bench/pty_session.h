@@ -1,6 +1,6 @@
 // A program run in a pseudo-terminal of 80 x 25, for the benchmarks that
 // time what a user would see: its output is read as it comes, keys are
-// written to it, and its end is waited for with the resources it used.
+// written to it, and its end is waited for.
 #pragma once
 
 #include <sys/types.h>
@@ -16,9 +16,10 @@ namespace pty {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// The child's peak resident set (getrusage) is not given: it counts the
+// copy of the parent made by the fork, before the program was run.
 struct Ending {
-  int status = -1;        // as waitpid gives it
-  long maxRssKb = 0;      // the child's peak resident set (getrusage)
+  int status = -1;  // as waitpid gives it
 };
 
 class Session {

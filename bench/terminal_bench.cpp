@@ -169,7 +169,6 @@ std::vector<std::string> Environment() {
 struct StartUp {
   double seconds = -1;
   long residentKb = 0;  // at the first screen
-  long peakKb = 0;
 };
 
 // From the start to the end of the program: the first screen is waited
@@ -185,21 +184,26 @@ StartUp TimedStartUp(const std::vector<std::string>& argv, const std::string& di
   const std::optional<pty::Ending> ending = session.WaitForEnd(kStartTimeout);
   if (!ending || !WIFEXITED(ending->status)) return result;
   result.seconds = bench::SecondsSince(start);
-  result.peakKb = ending->maxRssKb;
   return result;
 }
 
+// The reference paints letters read from nowhere (bare), or the program's
+// own first screen read from a file.
 void BM_StartUpToFirstScreenAndAltX(benchmark::State& state) {
+  const bool sameScreen = state.range(0) != 0;
+  state.SetLabel(sameScreen ? "reference paints the same screen" : "bare reference");
   Scratch scratch;
   if (!scratch.Ready()) {
     state.SkipWithError("the scratch directory could not be made");
     return;
   }
   PairedFigure time("ms");
-  long resident = 0, referenceResident = 0, peak = 0, referencePeak = 0;
+  long resident = 0, referenceResident = 0;
   for (auto _ : state) {
-    const StartUp reference =
-        TimedStartUp({NCURSES_REFERENCE_PROGRAM, "paint", scratch.FramesPath()}, scratch.Directory(), "\x1bx");
+    const std::vector<std::string> referenceArgs =
+        sameScreen ? std::vector<std::string>{NCURSES_REFERENCE_PROGRAM, "paint", scratch.EmptyLogFramesPath()}
+                   : std::vector<std::string>{NCURSES_REFERENCE_PROGRAM, "bare"};
+    const StartUp reference = TimedStartUp(referenceArgs, scratch.Directory(), "\x1bx");
     const StartUp program = TimedStartUp({ZELVORA_PROGRAM}, scratch.Directory(), "\x1bx");
     if (reference.seconds < 0 || program.seconds < 0) {
       state.SkipWithError(reference.seconds < 0 ? "the reference did not run" : "the program did not run");
@@ -210,17 +214,13 @@ void BM_StartUpToFirstScreenAndAltX(benchmark::State& state) {
     state.SetIterationTime(program.seconds);
     resident = std::max(resident, program.residentKb);
     referenceResident = std::max(referenceResident, reference.residentKb);
-    peak = std::max(peak, program.peakKb);
-    referencePeak = std::max(referencePeak, reference.peakKb);
   }
   time.Report(state);
   state.counters["rss_kb"] = static_cast<double>(resident);
   state.counters["ref_rss_kb"] = static_cast<double>(referenceResident);
   state.counters["rss_ratio"] = referenceResident > 0 ? static_cast<double>(resident) / static_cast<double>(referenceResident) : 0;
-  state.counters["peak_kb"] = static_cast<double>(peak);
-  state.counters["ref_peak_kb"] = static_cast<double>(referencePeak);
 }
-BENCHMARK(BM_StartUpToFirstScreenAndAltX)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstScreenAndAltX)->ArgName("same_screen")->Arg(0)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- A lone Esc ----------------------------------------------------------
 
@@ -236,7 +236,7 @@ void BM_LoneEscAnswer(benchmark::State& state) {
   Scratch scratch;
   pty::Session program, reference;
   if (!scratch.Ready() ||
-      !reference.Start({NCURSES_REFERENCE_PROGRAM, "esc", scratch.FramesPath()}, scratch.Directory(), Environment()) ||
+      !reference.Start({NCURSES_REFERENCE_PROGRAM, "esc", scratch.EmptyLogFramesPath()}, scratch.Directory(), Environment()) ||
       !program.Start({ZELVORA_PROGRAM}, scratch.Directory(), Environment()) ||
       !reference.ReadUntil(kFirstScreenMark, kStartTimeout) || !program.ReadUntil(kFirstScreenMark, kStartTimeout)) {
     state.SkipWithError("the programs did not start");
