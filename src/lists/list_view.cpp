@@ -121,7 +121,13 @@ void ListView::ShowList(LogRecord* listHead) {
   current = listHead;
   count = CountEntries(*listHead);
   if (count == 0) return;
-  for (LogRecord* record = listHead->next; record != listHead; record = record->next) {
+  // Drawing every record would end with the last `rows` of them, each on
+  // a row that scrolled in blank. Drawing the last 2 x `rows` ends the same
+  // way: the first half fills the window, the second scrolls it all out.
+  // So a long list costs what a short one does.
+  LogRecord* first = listHead;
+  for (int drawn = 0; drawn < 2 * rows && first->prev != listHead; ++drawn) first = first->prev;
+  for (LogRecord* record = first; record != listHead; record = record->next) {
     current = record;
     DrawLine();
   }
@@ -154,9 +160,10 @@ void ListView::Reset() {
 
 LogRecord* ListView::FirstShownLine() const {
   if (head == nullptr) return nullptr;
-  LogRecord* record = head->next;
-  int skip = count > rows ? count - rows : 0;
-  for (int i = 0; i < skip && record != head; ++i) record = record->next;
+  if (count <= rows) return head->next;
+  // Counted from the end: the last `rows` records.
+  LogRecord* record = head;
+  for (int i = 0; i < rows && record->prev != head; ++i) record = record->prev;
   return record;
 }
 

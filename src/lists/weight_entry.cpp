@@ -52,6 +52,7 @@ void EnterWeight(uint8_t firstChar) {
         day = FindDayEntry();
       }
       if (day != nullptr) {
+        NoteDayEntryChanged(*day);
         day->totals.weight = *weight;
         MarkDayChanged(dietLog.workingDate);
         dietLog.modified = true;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/daynumber.h"
@@ -306,27 +307,26 @@ class DayEntryCollector {
   void Add(LogRecord* entry) { read_.push_back(entry); }
 
  private:
-  void LinkAll() {
-    std::vector<size_t> order(read_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-      const DayNumber dateA = read_[a]->totals.date;
-      const DayNumber dateB = read_[b]->totals.date;
-      return dateA != dateB ? dateA < dateB : a > b;
-    });
-    LinkSorted(order);
-  }
   // Merged with what the list held already: before entries of their date.
-  void LinkSorted(const std::vector<size_t>& order) {
-    LogRecord* at = dayList.next;
-    for (const size_t i : order) {
-      LogRecord* entry = read_[i];
-      while (at != &dayList && at->totals.date < entry->totals.date) at = at->next;
-      entry->next = at;
-      entry->prev = at->prev;
-      at->prev->next = entry;
-      at->prev = entry;
-    }
+  void LinkAll() {
+    // A file the program saved holds its days in date order already.
+    const bool inDateOrder = std::adjacent_find(read_.begin(), read_.end(), [](const LogRecord* a, const LogRecord* b) {
+                               return a->totals.date >= b->totals.date;
+                             }) == read_.end();
+    if (!inDateOrder) SortByDate();
+    MergeDayEntries(read_);
+  }
+  // The dates beside the positions, so that the sort compares them without
+  // going to the records.
+  void SortByDate() {
+    std::vector<std::pair<DayNumber, size_t>> keyed(read_.size());
+    for (size_t i = 0; i < read_.size(); ++i) keyed[i] = {read_[i]->totals.date, i};
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    std::vector<LogRecord*> sorted(read_.size());
+    for (size_t i = 0; i < keyed.size(); ++i) sorted[i] = read_[keyed[i].second];
+    read_ = std::move(sorted);
   }
 
   std::vector<LogRecord*> read_;

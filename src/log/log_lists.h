@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/daynumber.h"
 #include "log/log_record.h"
@@ -43,7 +44,8 @@ void ClearMealLists();
 void ClearDayList();
 void ClearWeekList();
 
-// The number of entries after the head (wraps at 65536).
+// The number of entries after the head (wraps at 65536); the day list's
+// is known without a walk.
 uint16_t CountEntries(const LogRecord& head);
 bool IsEmptyList(const LogRecord& head);
 
@@ -52,3 +54,23 @@ bool IsEmptyList(const LogRecord& head);
 LogRecord* FindDayEntry();
 // The same for any date.
 LogRecord* FindDayEntryOf(DayNumber date);
+
+// Entries of the day list in date order (entries of one date in the order
+// given), merged into it: each goes before the entries of its date.
+void MergeDayEntries(std::span<LogRecord* const> sorted);
+
+// ---- What the day list knows of itself ----------------------------------
+// A long log's figures are kept up to date from the point of a change on,
+// not recomputed over every day: the list counts its entries and keeps,
+// for whoever sums over it, how many of its first entries are unchanged
+// since the sums were last brought up to date. Linking, unlinking and
+// clearing keep both; a change to a day entry's figures is reported with
+// NoteDayEntryChanged.
+
+uint32_t DayEntryCount();
+// The day's figures changed (or are about to): the unchanged lead ends
+// before it.
+void NoteDayEntryChanged(const LogRecord& day);
+uint32_t UnchangedDayLead();
+// The sums cover the whole list again.
+void DaySumsBroughtUpToDate();

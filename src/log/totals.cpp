@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/format.h"
 #include "core/os.h"
@@ -27,8 +28,6 @@ void AddMeal(DayTotals& totals, const MealFields& meal) {
     totals.cholesterol = static_cast<uint16_t>(totals.cholesterol + meal.cholesterol);
 }
 
-bool IsLastDay(const LogRecord* entry) { return entry->next == &dayList; }
-
 }  // namespace
 
 void ComputeDayTotals(const LogRecord& mealListHead) {
@@ -50,36 +49,65 @@ void ShowTotalsLine() {
   PutText(72, 25, dayTotals.notAvailable ? "*        " : "         ");
 }
 
-void ComputeDayAverages() {
-  dayAverages = DayAverages{};
-  if (IsEmptyList(dayList)) return;
-  int counted = 0;
-  int weighed = 0;
+namespace {
+
+// The day list's sums from its first entry through each entry, in list
+// order: the nutrients of every entry but the last enter the averages, the
+// weights of all. Kept from one computation to the next and brought up to
+// date from the first changed entry on (log_lists.h), so that the averages
+// of a long log cost a walk over its changed end only; added in the same
+// order as a walk over the whole list, they are the same sums.
+struct DaySums {
   Real6 calories, fat, sodium, cholesterol, weight;
-  for (const LogRecord* day = dayList.next; day != &dayList; day = day->next) {
+  int weighed = 0;
+  bool notAvailable = false;
+};
+std::vector<DaySums> daySums;
+
+void BringDaySumsUpToDate() {
+  const uint32_t entries = DayEntryCount();
+  const uint32_t lead = std::min(UnchangedDayLead(), entries);
+  daySums.resize(entries);
+  // The first changed entry, found from the end.
+  const LogRecord* day = dayList.prev;
+  for (uint32_t position = entries; position > lead + 1 && day != &dayList; --position) day = day->prev;
+  for (uint32_t position = lead; position < entries && day != &dayList; ++position, day = day->next) {
+    DaySums sums = position > 0 ? daySums[position - 1] : DaySums{};
     const TotalsFields& t = day->totals;
     // A weight that is not above 0 means none was entered; it takes no
     // part in the average.
     if (t.weight > Real6()) {
-      weight += t.weight;
-      ++weighed;
+      sums.weight += t.weight;
+      ++sums.weighed;
     }
-    // The latest day is still going on: its meals are not complete.
-    if (IsLastDay(day)) continue;
-    calories += Real6(static_cast<int>(t.calories));
-    fat += t.fat;
-    sodium += Real6(static_cast<int>(t.sodium));
-    if (t.cholesterol != kNotAvailable) cholesterol += Real6(static_cast<int>(t.cholesterol));
-    if (t.notAvailable != 0) dayAverages.notAvailable = true;
-    ++counted;
+    sums.calories += Real6(static_cast<int>(t.calories));
+    sums.fat += t.fat;
+    sums.sodium += Real6(static_cast<int>(t.sodium));
+    if (t.cholesterol != kNotAvailable) sums.cholesterol += Real6(static_cast<int>(t.cholesterol));
+    if (t.notAvailable != 0) sums.notAvailable = true;
+    daySums[position] = sums;
   }
-  dayAverages.weight = weighed > 0 ? weight / Real6(weighed) : Real6();
+  DaySumsBroughtUpToDate();
+}
+
+}  // namespace
+
+void ComputeDayAverages() {
+  dayAverages = DayAverages{};
+  if (IsEmptyList(dayList) || DayEntryCount() == 0) return;
+  BringDaySumsUpToDate();
+  const DaySums& all = daySums.back();
+  dayAverages.weight = all.weighed > 0 ? all.weight / Real6(all.weighed) : Real6();
+  // The latest day is still going on: its meals are not complete.
+  const size_t counted = daySums.size() - 1;
   if (counted == 0) return;
-  Real6 days(counted);
-  dayAverages.calories = calories / days;
-  dayAverages.fat = fat / days;
-  dayAverages.sodium = sodium / days;
-  dayAverages.cholesterol = cholesterol / days;
+  const DaySums& complete = daySums[counted - 1];
+  dayAverages.notAvailable = complete.notAvailable;
+  Real6 days(static_cast<long>(counted));
+  dayAverages.calories = complete.calories / days;
+  dayAverages.fat = complete.fat / days;
+  dayAverages.sodium = complete.sodium / days;
+  dayAverages.cholesterol = complete.cholesterol / days;
   dayAverages.percent = FatPercent(dayAverages.fat, dayAverages.calories);
 }
 
@@ -123,6 +151,7 @@ os::Status RefreshDayEntry(DayNumber date) {
   else
     dayTotals = DayTotals{};
   dayTotals.percent = FatPercent(dayTotals.fat, dayTotals.calories);
+  if (!isNew) NoteDayEntryChanged(*entry);
   TotalsFields& t = entry->totals;
   t.dateText.Assign(DayNumberToText(date));
   t.date = date;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "core/console.h"
 #include "core/format.h"
 #include "list_fixture.h"
 #include "log/diet_log.h"
@@ -214,3 +216,63 @@ TEST_F(ListViewTest, FrameAttribute) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the window shows when every record is drawn one after the other,
+// as a fresh AppendLine each: the way a list is drawn when nothing is
+// skipped.
+console::VideoBytes DrawnRecordByRecord(ListView& view, LogRecord* head) {
+  view.curRow = 0;
+  view.count = 0;
+  for (LogRecord* record = head->next; record != head; record = record->next) view.AppendLine(record);
+  return console::VideoMemory();
+}
+
+// Every cell of the list window in its own glyph and colour, so that a
+// cell nothing was drawn over shows.
+void LitterWindow() {
+  auto& video = console::VideoMemory();
+  for (int row = 4; row <= 23; ++row)
+    for (int column = 3; column <= 78; ++column) {
+      const size_t cell = static_cast<size_t>((row - 1) * 160 + (column - 1) * 2);
+      video[cell] = static_cast<uint8_t>('a' + (row * 7 + column) % 26);
+      video[cell + 1] = static_cast<uint8_t>(0x10 + (row + column) % 0x60);
+    }
+}
+
+}  // namespace
+
+// A long list is drawn from its last records only; the window must end as
+// it would with every record drawn, the cells left by short lines included.
+TEST_F(ListViewTest, ALongListEndsAsDrawingEveryRecordWould) {
+  views.mode = DAYS;
+  for (const bool zoomed : {false, true}) {
+    for (const int days : {1, 12, 13, 14, 25, 26, 27, 39, 40, 41, 60}) {
+      SCOPED_TRACE(testing::Message() << days << " days, zoomed " << zoomed);
+      ClearDayList();
+      for (int back = days - 1; back >= 0; --back)
+        Totals(kDayEntry, back, "W ", static_cast<uint16_t>(back % 3 == 0 ? 0 : 2000 + back), 60, 2300,
+               back % 4 == 0 ? kNotAvailable : 250, back % 2 == 0 ? 80.5 : 0.0, back % 4 == 0);
+      views.days.SetZoom(zoomed);
+      views.days.DrawScreen(false);
+      LitterWindow();
+      const console::VideoBytes littered = console::VideoMemory();
+      const console::VideoBytes expected = DrawnRecordByRecord(views.days, &dayList);
+
+      console::VideoMemory() = littered;
+      views.days.ShowList(&dayList);
+      // Row 25 aside: ShowList puts the averages there, AppendLine does not.
+      const auto shown = console::VideoMemory();
+      EXPECT_TRUE(std::equal(shown.begin(), shown.begin() + 24 * 160, expected.begin()));
+      const int rows = zoomed ? 20 : 13;
+      EXPECT_EQ(views.days.curRow, std::min(days, rows));
+      EXPECT_EQ(views.days.count, days);
+      // The first line shown is record count - rows + 1.
+      const LogRecord* first = dayList.next;
+      for (int i = 0; i < days - rows; ++i) first = first->next;
+      EXPECT_EQ(views.days.topLine, first);
+      EXPECT_EQ(views.days.FirstShownLine(), first);
+    }
+  }
+}

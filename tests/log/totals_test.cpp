@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/format.h"
 #include "core/memory.h"
 #include "core/os.h"
@@ -217,6 +220,89 @@ TEST_F(TotalsTest, ShortMemoryIsReturnedAndNothingShown) {
   EXPECT_FALSE(messageBox.IsOpen());
   EXPECT_EQ(Screen(), before);
   EXPECT_FALSE(console::KeyWaiting());
+}
+
+// The averages of a list built afresh from the same days: what they must
+// be however the list came to be as it is.
+DayAverages FreshAverages() {
+  std::vector<TotalsFields> days;
+  for (const LogRecord* day = dayList.next; day != &dayList; day = day->next) days.push_back(day->totals);
+  ClearDayList();
+  for (const TotalsFields& totals : days) {
+    LogRecord* day = NewLogRecord();
+    day->kind = kDayEntry;
+    day->totals = totals;
+    InsertDayEntry(day);
+  }
+  ComputeDayAverages();
+  return dayAverages;
+}
+
+int WalkedDayCount() {
+  int count = 0;
+  for (const LogRecord* day = dayList.next; day != &dayList; day = day->next) ++count;
+  return count;
+}
+
+// The averages are kept from one computation to the next and brought up
+// to date from the first changed day on; after each kind of change they
+// must be those of a list that never changed.
+TEST_F(TotalsTest, AveragesKeptAcrossChangesAreThoseOfAFreshList) {
+  for (int back = 60; back >= 0; back -= 2)
+    Day(back, static_cast<uint16_t>(1500 + 37 * back), 40 + back % 9 * 1.3, static_cast<uint16_t>(2000 + back),
+        back % 5 == 0 ? kNotAvailable : static_cast<uint16_t>(200 + back), back % 3 == 0 ? 0.0 : 70 + back * 0.1,
+        back % 5 == 0);
+  const DayNumber today = dietLog.today;
+  auto changeFigures = [](LogRecord* day, uint16_t calories, double weight) {
+    ASSERT_NE(day, nullptr);
+    NoteDayEntryChanged(*day);
+    day->totals.calories = calories;
+    day->totals.fat = Real6(calories / 31.0);
+    day->totals.weight = Real6(weight);
+  };
+  auto deleteUpward = [](LogRecord* lowest, int lines) {
+    for (int i = 0; i < lines && lowest != &dayList; ++i) {
+      LogRecord* above = lowest->prev;
+      UnlinkAndFree(lowest);
+      lowest = above;
+    }
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } kChanges[] = {
+      {"a weight on the latest day", [&] { changeFigures(dayList.prev, dayList.prev->totals.calories, 77.7); }},
+      {"a day in the middle", [&] { changeFigures(FindDayEntryOf(today - 30), 9999, 0); }},
+      {"the first day", [&] { changeFigures(dayList.next, 100, 90); }},
+      {"a day inserted in the middle", [&] { Day(31, 2100, 70, 2500, 300, 81); }},
+      {"a day inserted before its twin", [&] { Day(20, 1900, 66, 2400, kNotAvailable, 0, true); }},
+      {"a new latest day", [&] { Day(-1, 3000, 100, 4000, 500, 79); }},
+      {"the latest day deleted", [&] { UnlinkAndFree(dayList.prev); }},
+      {"a run deleted from its lowest line up", [&] { deleteUpward(FindDayEntryOf(today - 10), 4); }},
+      {"the first day deleted", [&] { UnlinkAndFree(dayList.next); }},
+      {"the working day refreshed by a save", [&] {
+         Meal(1234, 56, 789, 10);
+         ASSERT_TRUE(UpdateDayEntry().ok());
+       }},
+      {"all but one day deleted", [&] { deleteUpward(dayList.prev->prev, WalkedDayCount()); }},
+  };
+  for (const auto& step : kChanges) {
+    SCOPED_TRACE(step.change);
+    ComputeDayAverages();
+    step.apply();
+    ComputeDayAverages();
+    const DayAverages kept = dayAverages;
+    EXPECT_EQ(CountEntries(dayList), WalkedDayCount());
+    const DayAverages fresh = FreshAverages();
+    EXPECT_EQ(kept.calories, fresh.calories);
+    EXPECT_EQ(kept.fat, fresh.fat);
+    EXPECT_EQ(kept.percent, fresh.percent);
+    EXPECT_EQ(kept.sodium, fresh.sodium);
+    EXPECT_EQ(kept.cholesterol, fresh.cholesterol);
+    EXPECT_EQ(kept.weight, fresh.weight);
+    EXPECT_EQ(kept.notAvailable, fresh.notAvailable);
+  }
+  EXPECT_EQ(WalkedDayCount(), 1);
 }
 
 }  // namespace
