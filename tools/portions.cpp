@@ -38,6 +38,12 @@ constexpr int64_t kOunceMilligrams = 28350;
 
 bool IsBoundary(char ch) { return ch == ',' || ch == ' ' || ch == '('; }
 
+bool IsSmallSize(const std::string& measureText) {
+  for (std::string_view size : {"miniature", "fun size", "snack size", "bite size", "mini "})
+    if (measureText.find(size) != std::string::npos) return true;
+  return false;
+}
+
 // A bare fluid ounce or a weight says nothing about what was eaten.
 bool SaysLittle(const usda::Portion& portion) {
   const std::string text = MeasureText(portion);
@@ -138,9 +144,14 @@ std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& liste
   }
   for (const auto& p : sorted)
     if (MeasureText(p) == want) return p;
-  for (const auto& p : sorted) {
-    const std::string text = MeasureText(p);
-    if (text.size() > want.size() && text.compare(0, want.size(), want) == 0 && IsBoundary(text[want.size()])) return p;
+  // "1 bar" is the full-size bar where USDA also weighs a miniature one.
+  for (const bool takeSmall : {false, true}) {
+    for (const auto& p : sorted) {
+      const std::string text = MeasureText(p);
+      if (!takeSmall && IsSmallSize(text)) continue;
+      if (text.size() > want.size() && text.compare(0, want.size(), want) == 0 && IsBoundary(text[want.size()]))
+        return p;
+    }
   }
   // Another amount of the same measure: "3 oz" from "1 oz".
   const size_t blank = want.find(' ');
@@ -159,9 +170,9 @@ std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& liste
     return scaled;
   }
   // An ounce is a weight: where USDA weighs the food in other measures
-  // only, "3 oz" is 3 x 28.35 g of it.
-  if (amount && unit == "oz" && !listed.empty()) {
-    usda::Portion ounces = sorted.front();
+  // only, or not at all, "3 oz" is 3 x 28.35 g of it.
+  if (amount && unit == "oz") {
+    usda::Portion ounces = sorted.empty() ? usda::Portion{} : sorted.front();
     ounces.seq = 0;
     ounces.amount = usda::FormatThousandths(*amount);
     ounces.measure = "oz";
@@ -172,11 +183,11 @@ std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& liste
 }
 
 std::optional<usda::Portion> Choose(const std::vector<usda::Portion>& listed, const Rule* rule) {
-  if (listed.empty()) return std::nullopt;
   if (rule != nullptr) {
     for (const auto& wanted : rule->measures)
       if (auto found = FindMeasure(listed, wanted)) return found;
   }
+  if (listed.empty()) return std::nullopt;
   const auto sorted = BySeq(listed);
   for (const auto& p : sorted)
     if (!SaysLittle(p)) return p;

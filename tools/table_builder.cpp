@@ -56,7 +56,9 @@ const std::vector<std::string_view> kByProductWords = {
     "germ",    "starch",  "liver",   "giblets", "heart",    "kidneys",  "tongue",   "brain",  "gizzard",
     "fat only", "separable fat", "skin only", "grease", "spread", "gravy",   "seasoning", "extract", "dough",  "syrup",
     "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder",
-    "juice",   "nectar",  "peel",    "blend"};
+    "juice",   "nectar",  "peel",    "blend", "flavor"};
+// A mix or powder made up ("prepared with water") is the dish itself.
+const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
 
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
   names.clear();
@@ -154,8 +156,12 @@ bool HasWord(const std::string& lower, std::string_view word) {
 }
 
 bool IsByProduct(const std::string& lower) {
-  return std::any_of(kByProductWords.begin(), kByProductWords.end(),
-                     [&](std::string_view word) { return HasWord(lower, word); });
+  const bool madeUp = HasWord(lower, "prepared") || HasWord(lower, "reconstituted");
+  return std::any_of(kByProductWords.begin(), kByProductWords.end(), [&](std::string_view word) {
+    if (madeUp && std::find(kMadeUpFromWords.begin(), kMadeUpFromWords.end(), word) != kMadeUpFromWords.end())
+      return false;
+    return HasWord(lower, word);
+  });
 }
 
 struct VitalWord {
