@@ -1,6 +1,7 @@
 #include "portions.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "csv.h"
 #include "naming.h"
@@ -144,14 +145,9 @@ std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& liste
   }
   for (const auto& p : sorted)
     if (MeasureText(p) == want) return p;
-  // "1 bar" is the full-size bar where USDA also weighs a miniature one.
-  for (const bool takeSmall : {false, true}) {
-    for (const auto& p : sorted) {
-      const std::string text = MeasureText(p);
-      if (!takeSmall && IsSmallSize(text)) continue;
-      if (text.size() > want.size() && text.compare(0, want.size(), want) == 0 && IsBoundary(text[want.size()]))
-        return p;
-    }
+  for (const auto& p : sorted) {
+    const std::string text = MeasureText(p);
+    if (text.size() > want.size() && text.compare(0, want.size(), want) == 0 && IsBoundary(text[want.size()])) return p;
   }
   // Another amount of the same measure: "3 oz" from "1 oz".
   const size_t blank = want.find(' ');
@@ -184,8 +180,15 @@ std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& liste
 
 std::optional<usda::Portion> Choose(const std::vector<usda::Portion>& listed, const Rule* rule) {
   if (rule != nullptr) {
-    for (const auto& wanted : rule->measures)
-      if (auto found = FindMeasure(listed, wanted)) return found;
+    // A miniature, fun-size or snack-size measure only where the rule
+    // finds no full-size one: "1 bar" is the bar people buy.
+    std::vector<usda::Portion> fullSize;
+    std::copy_if(listed.begin(), listed.end(), std::back_inserter(fullSize),
+                 [](const usda::Portion& p) { return !IsSmallSize(MeasureText(p)); });
+    const std::vector<const std::vector<usda::Portion>*> passes = {&fullSize, &listed};
+    for (const auto* measures : passes)
+      for (const auto& wanted : rule->measures)
+        if (auto found = FindMeasure(*measures, wanted)) return found;
   }
   if (listed.empty()) return std::nullopt;
   const auto sorted = BySeq(listed);

@@ -56,7 +56,9 @@ const std::vector<std::string_view> kByProductWords = {
     "germ",    "starch",  "liver",   "giblets", "heart",    "kidneys",  "tongue",   "brain",  "gizzard",
     "fat only", "separable fat", "skin only", "grease", "spread", "gravy",   "seasoning", "extract", "dough",  "syrup",
     "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder",
-    "juice",   "nectar",  "peel",    "blend", "flavor"};
+    "juice",   "nectar",  "peel",    "blend", "flavor", "puree",
+    // Stand-ins for a food come after it.
+    "veggie", "vegetarian", "imitation", "substitute"};
 // A mix or powder made up ("prepared with water") is the dish itself.
 const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
 
