@@ -372,6 +372,73 @@ std::string TaggedName(const Item& item, const std::string& tag) {
   return base + ", " + tag;
 }
 
+// The words of a USDA description, lower case, in order.
+std::vector<std::string> DescriptionWords(const usda::Food& food) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char ch : naming::Lower(naming::ToAscii(food.longDesc)) + " ") {
+    const bool inWord = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '%';
+    if (inWord) {
+      word.push_back(ch);
+    } else if (!word.empty()) {
+      out.push_back(word);
+      word.clear();
+    }
+  }
+  return out;
+}
+
+// The words of a description that can tell a food from another: words
+// that say nothing alone are left out, and "no", "with" and the like are
+// kept with the word that follows ("no salt", "with calcium").
+std::vector<std::string> TellingWords(const usda::Food& food) {
+  static const std::set<std::string> kEmpty = {"a",  "all", "and",  "been", "by",   "exposed", "for", "from", "have",
+                                               "in", "is",  "may",  "of",   "on",   "or",      "the", "to",   "type",
+                                               "using", "added", "made", "prepared", "includes", "product"};
+  static const std::set<std::string> kJoined = {"no", "not", "without", "non", "with"};
+  const std::vector<std::string> all = DescriptionWords(food);
+  std::vector<std::string> out;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (kJoined.count(all[i])) {
+      if (i + 1 < all.size() && !kEmpty.count(all[i + 1]) && !kJoined.count(all[i + 1])) {
+        out.push_back(all[i] + " " + all[i + 1]);
+        ++i;
+      }
+      continue;
+    }
+    if (kEmpty.count(all[i]) || all[i].find_first_not_of("0123456789-%") == std::string::npos) continue;
+    out.push_back(all[i]);
+  }
+  return out;
+}
+
+// The comment with what tells the food from the others of the clash after
+// the portion: the brief tag where it fits, else as many as fit of the
+// description's words that no other food of the clash has ("margarine",
+// "without milk"). Empty when nothing fits.
+std::string CommentTagged(const Item& item, const std::string& tag, const std::vector<size_t>& members,
+                          const std::vector<Item>& items) {
+  auto appended = [&](const std::string& text) {
+    const std::string tagged = item.comment + ", " + text;
+    return tagged.size() <= kFoodCommentLength ? tagged : std::string();
+  };
+  if (!tag.empty() && naming::Lower(item.comment).find(naming::Lower(tag)) == std::string::npos)
+    if (std::string tagged = appended(tag); !tagged.empty()) return tagged;
+  std::set<std::string> others;
+  for (size_t m : members)
+    if (&items[m] != &item)
+      for (auto& word : TellingWords(*items[m].food)) others.insert(word);
+  std::string words;
+  std::set<std::string> said;
+  for (const auto& word : TellingWords(*item.food)) {
+    if (others.count(word) || !said.insert(word).second) continue;
+    const std::string more = words.empty() ? word : words + " " + word;
+    if (appended(more).empty()) break;
+    words = more;
+  }
+  return words.empty() ? std::string() : appended(words);
+}
+
 Row MakeRow(const Item& item) {
   Row row;
   row.ndbNumber = item.food->ndbNumber;
@@ -572,6 +639,17 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
             item.name = tagged;
             item.distinguished = true;
             taken.insert(named);
+            continue;
+          }
+        }
+        // No room in the name: the comment says it after the portion.
+        const std::string comment = CommentTagged(item, tag, members, items);
+        if (!comment.empty()) {
+          const NameKey commented{"", naming::Lower(item.name), naming::Lower(comment)};
+          if (!taken.count(commented)) {
+            item.comment = comment;
+            item.distinguished = true;
+            taken.insert(commented);
             continue;
           }
         }
