@@ -1,6 +1,7 @@
 #include "table_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <tuple>
 
@@ -394,9 +395,18 @@ std::vector<std::string> DescriptionWords(const usda::Food& food) {
 std::vector<std::string> TellingWords(const usda::Food& food) {
   static const std::set<std::string> kEmpty = {"a",  "all", "and",  "been", "by",   "exposed", "for", "from", "have",
                                                "in", "is",  "may",  "of",   "on",   "or",      "the", "to",   "type",
-                                               "using", "added", "made", "prepared", "includes", "product"};
+                                               "using", "added", "made", "prepared", "includes", "product",
+                                               "previously", "grades"};
   static const std::set<std::string> kJoined = {"no", "not", "without", "non", "with"};
-  const std::vector<std::string> all = DescriptionWords(food);
+  // A single letter belongs to the word before it ("vitamin d").
+  std::vector<std::string> all;
+  for (auto& word : DescriptionWords(food)) {
+    if (word.size() == 1 && !all.empty() && std::isalpha(static_cast<unsigned char>(word[0]))) {
+      all.back() += " " + word;
+    } else {
+      all.push_back(word);
+    }
+  }
   std::vector<std::string> out;
   for (size_t i = 0; i < all.size(); ++i) {
     if (kJoined.count(all[i])) {
@@ -412,6 +422,20 @@ std::vector<std::string> TellingWords(const usda::Food& food) {
   return out;
 }
 
+// The telling words of the food that no other food of the clash has, in
+// the order of its description.
+std::vector<std::string> OwnWords(const Item& item, const std::vector<size_t>& members,
+                                  const std::vector<Item>& items) {
+  std::set<std::string> others;
+  for (size_t m : members)
+    if (&items[m] != &item)
+      for (auto& word : TellingWords(*items[m].food)) others.insert(word);
+  std::vector<std::string> own;
+  for (auto& word : TellingWords(*item.food))
+    if (!others.count(word) && std::find(own.begin(), own.end(), word) == own.end()) own.push_back(word);
+  return own;
+}
+
 // The comment with what tells the food from the others of the clash after
 // the portion: the brief tag where it fits, else as many as fit of the
 // description's words that no other food of the clash has ("margarine",
@@ -424,14 +448,8 @@ std::string CommentTagged(const Item& item, const std::string& tag, const std::v
   };
   if (!tag.empty() && naming::Lower(item.comment).find(naming::Lower(tag)) == std::string::npos)
     if (std::string tagged = appended(tag); !tagged.empty()) return tagged;
-  std::set<std::string> others;
-  for (size_t m : members)
-    if (&items[m] != &item)
-      for (auto& word : TellingWords(*items[m].food)) others.insert(word);
   std::string words;
-  std::set<std::string> said;
-  for (const auto& word : TellingWords(*item.food)) {
-    if (others.count(word) || !said.insert(word).second) continue;
+  for (const auto& word : OwnWords(item, members, items)) {
     const std::string more = words.empty() ? word : words + " " + word;
     if (appended(more).empty()) break;
     words = more;
@@ -653,6 +671,23 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
             continue;
           }
         }
+        // Nor in the comment: the first word only this food has ends the
+        // name, where the number would (a later one could mislead: "light"
+        // of "ultraviolet light").
+        bool told = false;
+        const std::vector<std::string> own = OwnWords(item, members, items);
+        for (const std::string& word : std::vector<std::string>(own.begin(), own.begin() + std::min<size_t>(1, own.size()))) {
+          const std::string named = TaggedName(item, word);
+          if (named.empty()) continue;
+          const NameKey wordNamed{"", naming::Lower(named), naming::Lower(item.comment)};
+          if (taken.count(wordNamed)) continue;
+          item.name = named;
+          item.distinguished = true;
+          taken.insert(wordNamed);
+          told = true;
+          break;
+        }
+        if (told) continue;
       }
       for (;; ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
