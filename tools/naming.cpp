@@ -394,6 +394,8 @@ constexpr RenamedHead kRenamedHeads[] = {
     {"", "broadbeans", "Fava beans", "broadbeans"},
     {"", "balsam-pear", "Bitter gourd", "balsam-pear"},
     {"", "jellies", "Jelly", ""},
+    // One bar is eaten; "bar" and "bars" are different keys.
+    {"", "granola bars", "Granola bar", ""},
 };
 
 // Meats whose ground form is asked for as "ground beef".
