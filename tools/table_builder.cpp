@@ -49,7 +49,7 @@ const std::vector<std::string_view> kProcessingWords = {
     "salted",     "with salt",  "fried",      "breaded",     "microwaved",   "buffalo",    "emu",
     "ostrich",    "wild",       "raw, frozen", "hydrogenated", "by-products", "organic",   "gluten",
     "sugar free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
-    "heavy syrup", "light syrup", "water pack", "extra", "dried"};
+    "heavy syrup", "light syrup", "water pack", "extra", "dried", "sprouted"};
 
 // Matched as whole words of the lower-case USDA description.
 const std::vector<std::string_view> kByProductWords = {
@@ -62,6 +62,10 @@ const std::vector<std::string_view> kByProductWords = {
     "veggie", "vegetarian", "imitation", "substitute"};
 // A mix or powder made up ("prepared with water") is the dish itself.
 const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
+// Said of what the food is only in the description's first part ("Wheat
+// flour"); later ("Pie, apple, enriched flour", "Tortillas, flour") they
+// say what the food is made of.
+const std::vector<std::string_view> kFirstPartWords = {"flour", "meal", "starch", "bran", "germ"};
 
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
   names.clear();
@@ -160,9 +164,12 @@ bool HasWord(const std::string& lower, std::string_view word) {
 
 bool IsByProduct(const std::string& lower) {
   const bool madeUp = HasWord(lower, "prepared") || HasWord(lower, "reconstituted");
+  const std::string firstPart = lower.substr(0, lower.find(','));
   return std::any_of(kByProductWords.begin(), kByProductWords.end(), [&](std::string_view word) {
     if (madeUp && std::find(kMadeUpFromWords.begin(), kMadeUpFromWords.end(), word) != kMadeUpFromWords.end())
       return false;
+    if (std::find(kFirstPartWords.begin(), kFirstPartWords.end(), word) != kFirstPartWords.end())
+      return HasWord(firstPart, word);
     return HasWord(lower, word);
   });
 }
@@ -534,10 +541,13 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     items.push_back(std::move(item));
   }
 
+  // What is made from a food follows every food of its kind, the makers'
+  // and the restaurants' too; only baby foods come later.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::make_tuple(a.tier, a.stapleOrder, a.byProduct, a.groupRank, a.processing, a.food->longDesc.size(),
-                           a.food->ndbNumber) < std::make_tuple(b.tier, b.stapleOrder, b.byProduct, b.groupRank,
-                                                                b.processing, b.food->longDesc.size(), b.food->ndbNumber);
+    return std::make_tuple(a.tier == 3, a.byProduct, a.tier, a.stapleOrder, a.groupRank, a.processing,
+                           a.food->longDesc.size(), a.food->ndbNumber) <
+           std::make_tuple(b.tier == 3, b.byProduct, b.tier, b.stapleOrder, b.groupRank, b.processing,
+                           b.food->longDesc.size(), b.food->ndbNumber);
   });
 
   std::set<std::string> usedOverrides;

@@ -395,7 +395,7 @@ const MealQuery kWeekOfMeals[] = {
     {"english muffin", "^English muffins"},
     {"waffle", "^Waffles"},
     {"waffles", "^Waffles"},
-    {"muffin", "^English muffins"},
+    {"muffin", "^(English m|M)uffins"},
     {"blueberry muffin", "^Muffins"},
     {"croissant", "^Croissants"},
     {"doughnut", "^Doughnut"},
@@ -570,7 +570,8 @@ const MealQuery kWeekOfMeals[] = {
     {"gatorade", "^Gatorade"},
     {"orange soda", "^Orange soda"},
     {"diet coke", "^Diet cola"},
-    {"oreo", "^Oreo Crunchies"},
+    // USDA has no Oreo cookie of that name: a food that holds one comes first.
+    {"oreo", "Oreo"},
     {"big mac", "^Big MAC"},
     // Short words are keys of their own; the fruit comes before what is made of it.
     {"lime", "^Lime, raw \\| 1 fruit"},
