@@ -57,14 +57,14 @@ const std::vector<std::string_view> kByProductWords = {
     "germ",    "starch",  "liver",   "giblets", "heart",    "kidneys",  "tongue",   "brain",  "gizzard",
     "fat only", "separable fat", "skin only", "grease", "spread", "gravy",   "seasoning", "extract", "dough",  "syrup",
     "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder",
-    "juice",   "nectar",  "peel",    "blend", "flavor", "puree",
+    "juice",   "nectar",  "peel",    "blend", "flavor", "puree", "seed butter", "nut butter",
     // Stand-ins for a food come after it.
     "veggie", "vegetarian", "imitation", "substitute"};
 // A mix or powder made up ("prepared with water") is the dish itself.
 const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
-// Said of what the food is only in the description's first part ("Wheat
-// flour"); later ("Pie, apple, enriched flour", "Tortillas, flour") they
-// say what the food is made of.
+// Said of what the food is only in the description's first two parts
+// ("Wheat flour", "Seeds, sunflower seed flour"); later ("Pie, apple,
+// commercially prepared, enriched flour") they say what it is made of.
 const std::vector<std::string_view> kFirstPartWords = {"flour", "meal", "starch", "bran", "germ"};
 
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
@@ -164,7 +164,11 @@ bool HasWord(const std::string& lower, std::string_view word) {
 
 bool IsByProduct(const std::string& lower) {
   const bool madeUp = HasWord(lower, "prepared") || HasWord(lower, "reconstituted");
-  const std::string firstPart = lower.substr(0, lower.find(','));
+  // The first two parts: a category head ("Seeds, sunflower seed flour")
+  // may come before what the food is.
+  const size_t firstComma = lower.find(',');
+  const std::string firstPart =
+      lower.substr(0, firstComma == std::string::npos ? firstComma : lower.find(',', firstComma + 1));
   return std::any_of(kByProductWords.begin(), kByProductWords.end(), [&](std::string_view word) {
     if (madeUp && std::find(kMadeUpFromWords.begin(), kMadeUpFromWords.end(), word) != kMadeUpFromWords.end())
       return false;
