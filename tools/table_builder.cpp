@@ -60,6 +60,7 @@ const std::vector<std::string_view> kByProductWords = {
     "juice",   "nectar",  "peel",    "blend", "flavor", "puree", "seed butter", "nut butter",
     // Stand-ins for a food come after it.
     "veggie", "vegetarian", "imitation", "substitute"};
+const std::vector<std::string_view> kMeatGroups = {"0500", "1000", "1300", "1500", "1700"};
 // A mix or powder made up ("prepared with water") is the dish itself.
 const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
 // Said of what the food is only in the description's first two parts
@@ -541,6 +542,10 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), g);
     item.groupRank = static_cast<int>(rank - kGroupOrder.begin());
     item.processing = CountProcessingWords(naming::Lower(food.longDesc));
+    // Meat and fish are logged cooked: the raw cut follows the cooked ones.
+    if (std::find(kMeatGroups.begin(), kMeatGroups.end(), g) != kMeatGroups.end() &&
+        HasWord(naming::Lower(food.longDesc), "raw"))
+      ++item.processing;
     item.byProduct = item.tier >= 0 && IsByProduct(naming::Lower(naming::ToAscii(food.longDesc)));
     items.push_back(std::move(item));
   }
