@@ -48,7 +48,7 @@ const std::vector<std::string_view> kProcessingWords = {
     "lowfat",     "low fat",    "fat free",   "nonfat",      "light",        "diet",       "decaffeinated",
     "salted",     "with salt",  "fried",      "breaded",     "microwaved",   "buffalo",    "emu",
     "ostrich",    "wild",       "raw, frozen", "hydrogenated", "by-products", "organic",   "gluten",
-    "sugar free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
+    "sugar free", "fat-free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
     "heavy syrup", "light syrup", "water pack", "extra", "dried", "sprouted"};
 
 // Matched as whole words of the lower-case USDA description.

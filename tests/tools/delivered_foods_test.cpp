@@ -537,7 +537,7 @@ const MealQuery kWeekOfMeals[] = {
     // A mix made up is the dish: it comes before the dry mix.
     {"stuffing", "^Bread stuffing, prepared \\| .*1/2 cup"},
     // A flavour of a food ranks after the food.
-    {"ranch", "^Salad dressing, ranch dressing \\| 1 tablespoon"},
+    {"ranch", "^Ranch dressing \\| 1 tablespoon"},
     // Candy by the full-size bar, gummies by the handful.
     {"milk chocolate", "^Milk", "^Milk chocolate \\| 1 bar \\(1.55 oz\\)"},
     {"gummy bears", "^Gumdrops.* \\| 10 gummy bears"},
@@ -564,8 +564,11 @@ const MealQuery kWeekOfMeals[] = {
     {"flour tortilla", "^Tortillas, flour \\| 1 tortilla"},
     {"sunflower seeds", "^Sunflower seed kernels"},
     {"grape juice", "^Grape juice, canned or bottled \\| 1 cup"},
-    {"ranch dressing", "^Salad dressing"},
-    {"italian dressing", "^Salad dressing"},
+    // Dressings are named by their kind, which the search reads first.
+    {"ranch dressing", "^Ranch dressing"},
+    {"italian dressing", "^Italian dressing"},
+    {"blue cheese dressing", "^Blue cheese dressing \\| 1 tbsp"},
+    {"salad dressing", "dressing \\| 1 (tbsp|tablespoon)"},
     {"soy sauce", "^Soy sauce made from soy"},
     {"barbecue sauce", "^Barbecue sauce"},
     {"hot sauce", "^Hot chile sauce"},
