@@ -397,6 +397,7 @@ constexpr RenamedHead kRenamedHeads[] = {
     {"", "jellies", "Jelly", ""},
     // One bar is eaten; "bar" and "bars" are different keys.
     {"", "granola bars", "Granola bar", ""},
+    {"", "milk shakes", "Milkshake", ""},
 };
 
 // Meats whose ground form is asked for as "ground beef".
