@@ -552,6 +552,7 @@ const MealQuery kWeekOfMeals[] = {
     {"sandwich", "^Submarine sandwich"},
     {"blt", "^Submarine sandwich, bacon"},
     {"hot tea", "^Tea, black, brewed \\| 1 cup"},
+    {"herbal tea", "^Tea, herbal, (chamomile|brewed) \\| 1 cup"},
     {"iced coffee", "^Coffee, ready to drink"},
     {"pancake syrup", "^Syrups, table blends, pancake \\| 1 tbsp"},
     {"hot dog bun", "^Rolls, hamburger or hot ?dog \\| 1 roll"},
