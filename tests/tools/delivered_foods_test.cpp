@@ -553,6 +553,8 @@ const MealQuery kWeekOfMeals[] = {
     {"blt", "^Submarine sandwich, bacon"},
     {"hot tea", "^Tea, black, brewed \\| 1 cup"},
     {"herbal tea", "^Tea, herbal, (chamomile|brewed) \\| 1 cup"},
+    {"turkey burger", "^Ground turkey, cooked \\| 3 oz"},
+    {"venison", "^Deer, roasted \\| 3 oz"},
     {"iced coffee", "^Coffee, ready to drink"},
     {"pancake syrup", "^Syrups, table blends, pancake \\| 1 tbsp"},
     {"hot dog bun", "^Rolls, hamburger or hot ?dog \\| 1 roll"},
