@@ -554,6 +554,9 @@ const MealQuery kWeekOfMeals[] = {
     {"hot tea", "^Tea, black, brewed \\| 1 cup"},
     {"herbal tea", "^Tea, herbal, (chamomile|brewed) \\| 1 cup"},
     {"turkey burger", "^Ground turkey, cooked \\| 3 oz"},
+    // The bottled milk coffee is named with its milk, so a latte finds it.
+    {"latte", "^Coffee with milk, sweetened \\| 1 cup"},
+    {"cappuccino", "^Coffee with milk"},
     {"venison", "^Deer, roasted \\| 3 oz"},
     {"iced coffee", "^Coffee, ready to drink"},
     {"pancake syrup", "^Syrups, table blends, pancake \\| 1 tbsp"},
