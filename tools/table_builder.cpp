@@ -390,7 +390,7 @@ std::vector<std::string> DescriptionWords(const usda::Food& food) {
   std::vector<std::string> out;
   std::string word;
   for (char ch : naming::Lower(naming::ToAscii(food.longDesc)) + " ") {
-    const bool inWord = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '%';
+    const bool inWord = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '%' || ch == '\'';
     if (inWord) {
       word.push_back(ch);
     } else if (!word.empty()) {
@@ -454,9 +454,23 @@ std::vector<std::string> OwnWords(const Item& item, const std::vector<size_t>& m
 // "without milk"). Empty when nothing fits.
 std::string CommentTagged(const Item& item, const std::string& tag, const std::vector<size_t>& members,
                           const std::vector<Item>& items) {
+  // The comment as it is, then with a shorter form of its measure
+  // ("1 container (170 g)" for "1 container (6 oz) (170 g)"); never the
+  // bare weight, the last form.
+  std::vector<std::string> comments = {item.comment};
+  const size_t measures = item.portions.size() > 1 ? item.portions.size() - 1 : 0;
+  for (size_t f = 0; f < measures; ++f) {
+    const size_t at = item.comment.find(item.portions[f]);
+    if (at == std::string::npos) continue;
+    const std::string before = item.comment.substr(0, at);
+    const std::string after = item.comment.substr(at + item.portions[f].size());
+    for (size_t g = f + 1; g < measures; ++g) comments.push_back(before + item.portions[g] + after);
+    break;
+  }
   auto appended = [&](const std::string& text) {
-    const std::string tagged = item.comment + ", " + text;
-    return tagged.size() <= kFoodCommentLength ? tagged : std::string();
+    for (const auto& comment : comments)
+      if (comment.size() + 2 + text.size() <= kFoodCommentLength) return comment + ", " + text;
+    return std::string();
   };
   if (!tag.empty() && naming::Lower(item.comment).find(naming::Lower(tag)) == std::string::npos)
     if (std::string tagged = appended(tag); !tagged.empty()) return tagged;
