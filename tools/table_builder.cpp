@@ -442,9 +442,37 @@ std::vector<std::string> OwnWords(const Item& item, const std::vector<size_t>& m
   for (size_t m : members)
     if (&items[m] != &item)
       for (auto& word : TellingWords(*items[m].food)) others.insert(word);
+  // As the description writes them, a maker in capitals in ordinary ones
+  // ("CAMPBELL'S": "Campbell's").
+  std::map<std::string, std::string> written;
+  std::string token;
+  for (char ch : naming::ToAscii(item.food->longDesc) + " ") {
+    if (ch != ' ' && ch != ',' && ch != '(' && ch != ')') {
+      token.push_back(ch);
+      continue;
+    }
+    if (!token.empty() && token.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos && token.size() > 1)
+      for (size_t i = 1; i < token.size(); ++i) token[i] = naming::Lower(std::string(1, token[i]))[0];
+    if (!token.empty()) written.emplace(naming::Lower(token), token);
+    token.clear();
+  }
+  auto asWritten = [&](const std::string& words) {
+    std::string out, piece;
+    for (char ch : words + " ") {
+      if (ch != ' ') {
+        piece.push_back(ch);
+        continue;
+      }
+      const auto it = written.find(piece);
+      out += (out.empty() ? "" : " ") + (it == written.end() ? piece : it->second);
+      piece.clear();
+    }
+    return out;
+  };
   std::vector<std::string> own;
+  std::set<std::string> seen;
   for (auto& word : TellingWords(*item.food))
-    if (!others.count(word) && std::find(own.begin(), own.end(), word) == own.end()) own.push_back(word);
+    if (!others.count(word) && seen.insert(word).second) own.push_back(asWritten(word));
   return own;
 }
 
