@@ -593,7 +593,8 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
   }
 
   // What is made from a food follows every food of its kind, the makers'
-  // and the restaurants' too; only baby foods come later.
+  // and the restaurants' too; only baby foods and the American Indian and
+  // Alaska Native foods come later.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return std::make_tuple(a.tier == 3, a.byProduct, a.tier, a.stapleOrder, a.groupRank, a.processing,
                            a.food->longDesc.size(), a.food->ndbNumber) <
@@ -735,20 +736,16 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
         // Nor in the comment: the first word only this food has ends the
         // name, where the number would (a later one could mislead: "light"
         // of "ultraviolet light").
-        bool told = false;
-        const std::vector<std::string> own = OwnWords(item, members, items);
-        for (const std::string& word : std::vector<std::string>(own.begin(), own.begin() + std::min<size_t>(1, own.size()))) {
-          const std::string named = TaggedName(item, word);
-          if (named.empty()) continue;
+        if (const std::vector<std::string> own = OwnWords(item, members, items); !own.empty()) {
+          const std::string named = TaggedName(item, own.front());
           const NameKey wordNamed{"", naming::Lower(named), naming::Lower(item.comment)};
-          if (taken.count(wordNamed)) continue;
-          item.name = named;
-          item.distinguished = true;
-          taken.insert(wordNamed);
-          told = true;
-          break;
+          if (!named.empty() && !taken.count(wordNamed)) {
+            item.name = named;
+            item.distinguished = true;
+            taken.insert(wordNamed);
+            continue;
+          }
         }
-        if (told) continue;
       }
       for (;; ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
