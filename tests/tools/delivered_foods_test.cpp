@@ -558,6 +558,9 @@ const MealQuery kWeekOfMeals[] = {
     {"latte", "^Coffee with milk, sweetened \\| 1 cup"},
     {"cappuccino", "^Coffee with milk"},
     {"venison", "^Deer, roasted \\| 3 oz"},
+    // One spelling in the names; the other is found by splitting the word.
+    {"corn bread", "^Corn bread, homemade \\| 1 piece"},
+    {"cornbread", "^Corn bread, homemade \\| 1 piece"},
     {"iced coffee", "^Coffee, ready to drink"},
     {"pancake syrup", "^Syrups, table blends, pancake \\| 1 tbsp"},
     {"hot dog bun", "^Rolls, hamburger or hot ?dog \\| 1 roll"},
@@ -589,7 +592,6 @@ const MealQuery kWeekOfMeals[] = {
     {"tortilla", "^Tortillas"},
     {"pita", "^Bread"},
     {"dinner roll", "^Rolls"},
-    {"cornbread", "^Bread"},
     {"brown sugar", "^Sugars"},
     {"protein shake", "^Special K Protein Shake"},
     {"energy drink", "^Energy drink"},
