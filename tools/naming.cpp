@@ -336,7 +336,7 @@ constexpr HeadRule kDroppedHeads[] = {
     {"restaurant", ""},     {"formulated bar", "bar"},  {"cereals ready-to-eat", "cereal"},
     {"cereals", "cereal"},  {"cereal", "cereal"},       {"usda commodity", ""},     {"usda commodity food", ""},
     {"school lunch", "school lunch"}, {"sweeteners", ""}, {"sweetener", ""},         {"frozen novelties", ""},
-    {"leavening agents", ""}, {"vegetables", "vegetables"}, {"toppings", "topping"}, {"desserts", ""},
+    {"leavening agents", ""}, {"toppings", "topping"}, {"desserts", ""},
     {"pie fillings", "pie filling"}, {"fruit", ""},      {"pasta mix", ""}};
 
 // First parts that become the last word of the next part: "Soup, onion"
@@ -347,7 +347,8 @@ struct SuffixHead {
   std::string_view saidBy;
 };
 constexpr SuffixHead kSuffixHeads[] = {{"soup", "soup"}, {"sauce", "sauce"}, {"gravy", "gravy"},
-                                       {"oil", "oil"},   {"cheese", "cheese"}, {"beans", "bean"}};
+                                       {"oil", "oil"},   {"cheese", "cheese"}, {"beans", "bean"},
+                                       {"vegetables", "vegetable"}, {"salad dressing", "dressing"}};
 
 // First parts that only describe the food named after them.
 const std::set<std::string> kDescribingHeads = {"canned", "frozen", "dried", "raw", "cooked", "dry"};
@@ -394,6 +395,9 @@ constexpr RenamedHead kRenamedHeads[] = {
     {"", "broadbeans", "Fava beans", "broadbeans"},
     {"", "balsam-pear", "Bitter gourd", "balsam-pear"},
     {"", "jellies", "Jelly", ""},
+    // One bar is eaten; "bar" and "bars" are different keys.
+    {"", "granola bars", "Granola bar", ""},
+    {"", "milk shakes", "Milkshake", ""},
 };
 
 // Meats whose ground form is asked for as "ground beef".

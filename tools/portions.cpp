@@ -1,6 +1,7 @@
 #include "portions.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "csv.h"
 #include "naming.h"
@@ -37,6 +38,12 @@ std::optional<int64_t> AmountThousandths(std::string_view amount) {
 constexpr int64_t kOunceMilligrams = 28350;
 
 bool IsBoundary(char ch) { return ch == ',' || ch == ' ' || ch == '('; }
+
+bool IsSmallSize(const std::string& measureText) {
+  for (std::string_view size : {"miniature", "fun size", "snack size", "bite size", "mini "})
+    if (measureText.find(size) != std::string::npos) return true;
+  return false;
+}
 
 // A bare fluid ounce or a weight says nothing about what was eaten.
 bool SaysLittle(const usda::Portion& portion) {
@@ -159,9 +166,9 @@ std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& liste
     return scaled;
   }
   // An ounce is a weight: where USDA weighs the food in other measures
-  // only, "3 oz" is 3 x 28.35 g of it.
-  if (amount && unit == "oz" && !listed.empty()) {
-    usda::Portion ounces = sorted.front();
+  // only, or not at all, "3 oz" is 3 x 28.35 g of it.
+  if (amount && unit == "oz") {
+    usda::Portion ounces = sorted.empty() ? usda::Portion{} : sorted.front();
     ounces.seq = 0;
     ounces.amount = usda::FormatThousandths(*amount);
     ounces.measure = "oz";
@@ -172,11 +179,18 @@ std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& liste
 }
 
 std::optional<usda::Portion> Choose(const std::vector<usda::Portion>& listed, const Rule* rule) {
-  if (listed.empty()) return std::nullopt;
   if (rule != nullptr) {
-    for (const auto& wanted : rule->measures)
-      if (auto found = FindMeasure(listed, wanted)) return found;
+    // A miniature, fun-size or snack-size measure only where the rule
+    // finds no full-size one: "1 bar" is the bar people buy.
+    std::vector<usda::Portion> fullSize;
+    std::copy_if(listed.begin(), listed.end(), std::back_inserter(fullSize),
+                 [](const usda::Portion& p) { return !IsSmallSize(MeasureText(p)); });
+    const std::vector<const std::vector<usda::Portion>*> passes = {&fullSize, &listed};
+    for (const auto* measures : passes)
+      for (const auto& wanted : rule->measures)
+        if (auto found = FindMeasure(*measures, wanted)) return found;
   }
+  if (listed.empty()) return std::nullopt;
   const auto sorted = BySeq(listed);
   for (const auto& p : sorted)
     if (!SaysLittle(p)) return p;

@@ -43,11 +43,11 @@ std::string MeasureText(const usda::Portion& portion);
 // `wanted` names: one whose text starts with it, or failing that one of
 // the same measure and another amount, scaled. Scaled portions carry the
 // wanted amount and their weight to 0.1 g. Ounces are a weight: "3 oz" is
-// had from any food USDA weighs at all (3 x 28.35 g).
+// had from any food, weighed by USDA or not (3 x 28.35 g).
 std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& listed, std::string_view wanted);
 
 // The portion a food's record is for (see above); none when USDA lists no
-// measure.
+// measure and the rule asks for no ounces.
 std::optional<usda::Portion> Choose(const std::vector<usda::Portion>& listed, const Rule* rule);
 
 }  // namespace portionrules

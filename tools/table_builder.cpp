@@ -1,6 +1,7 @@
 #include "table_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <tuple>
 
@@ -47,8 +48,8 @@ const std::vector<std::string_view> kProcessingWords = {
     "lowfat",     "low fat",    "fat free",   "nonfat",      "light",        "diet",       "decaffeinated",
     "salted",     "with salt",  "fried",      "breaded",     "microwaved",   "buffalo",    "emu",
     "ostrich",    "wild",       "raw, frozen", "hydrogenated", "by-products", "organic",   "gluten",
-    "sugar free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
-    "heavy syrup", "light syrup", "water pack", "extra", "dried"};
+    "sugar free", "fat-free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
+    "heavy syrup", "light syrup", "water pack", "extra", "dried", "sprouted"};
 
 // Matched as whole words of the lower-case USDA description.
 const std::vector<std::string_view> kByProductWords = {
@@ -56,7 +57,16 @@ const std::vector<std::string_view> kByProductWords = {
     "germ",    "starch",  "liver",   "giblets", "heart",    "kidneys",  "tongue",   "brain",  "gizzard",
     "fat only", "separable fat", "skin only", "grease", "spread", "gravy",   "seasoning", "extract", "dough",  "syrup",
     "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder",
-    "juice",   "nectar",  "peel",    "blend"};
+    "juice",   "nectar",  "peel",    "blend", "flavor", "puree", "seed butter", "nut butter",
+    // Stand-ins for a food come after it.
+    "veggie", "vegetarian", "imitation", "substitute"};
+const std::vector<std::string_view> kMeatGroups = {"0500", "1000", "1300", "1500", "1700"};
+// A mix or powder made up ("prepared with water") is the dish itself.
+const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
+// Said of what the food is only in the description's first two parts
+// ("Wheat flour", "Seeds, sunflower seed flour"); later ("Pie, apple,
+// commercially prepared, enriched flour") they say what it is made of.
+const std::vector<std::string_view> kFirstPartWords = {"flour", "meal", "starch", "bran", "germ"};
 
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
   names.clear();
@@ -154,8 +164,19 @@ bool HasWord(const std::string& lower, std::string_view word) {
 }
 
 bool IsByProduct(const std::string& lower) {
-  return std::any_of(kByProductWords.begin(), kByProductWords.end(),
-                     [&](std::string_view word) { return HasWord(lower, word); });
+  const bool madeUp = HasWord(lower, "prepared") || HasWord(lower, "reconstituted");
+  // The first two parts: a category head ("Seeds, sunflower seed flour")
+  // may come before what the food is.
+  const size_t firstComma = lower.find(',');
+  const std::string firstPart =
+      lower.substr(0, firstComma == std::string::npos ? firstComma : lower.find(',', firstComma + 1));
+  return std::any_of(kByProductWords.begin(), kByProductWords.end(), [&](std::string_view word) {
+    if (madeUp && std::find(kMadeUpFromWords.begin(), kMadeUpFromWords.end(), word) != kMadeUpFromWords.end())
+      return false;
+    if (std::find(kFirstPartWords.begin(), kFirstPartWords.end(), word) != kFirstPartWords.end())
+      return HasWord(firstPart, word);
+    return HasWord(lower, word);
+  });
 }
 
 struct VitalWord {
@@ -364,6 +385,132 @@ std::string TaggedName(const Item& item, const std::string& tag) {
   return base + ", " + tag;
 }
 
+// The words of a USDA description, lower case, in order.
+std::vector<std::string> DescriptionWords(const usda::Food& food) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char ch : naming::Lower(naming::ToAscii(food.longDesc)) + " ") {
+    const bool inWord = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '%' || ch == '\'';
+    if (inWord) {
+      word.push_back(ch);
+    } else if (!word.empty()) {
+      out.push_back(word);
+      word.clear();
+    }
+  }
+  return out;
+}
+
+// The words of a description that can tell a food from another: words
+// that say nothing alone are left out, and "no", "with" and the like are
+// kept with the word that follows ("no salt", "with calcium").
+std::vector<std::string> TellingWords(const usda::Food& food) {
+  static const std::set<std::string> kEmpty = {"a",  "all", "and",  "been", "by",   "exposed", "for", "from", "have",
+                                               "in", "is",  "may",  "of",   "on",   "or",      "the", "to",   "type",
+                                               "using", "added", "made", "prepared", "includes", "product",
+                                               "previously", "grades"};
+  static const std::set<std::string> kJoined = {"no", "not", "without", "non", "with"};
+  // A single letter belongs to the word before it ("vitamin d").
+  std::vector<std::string> all;
+  for (auto& word : DescriptionWords(food)) {
+    if (word.size() == 1 && !all.empty() && std::isalpha(static_cast<unsigned char>(word[0]))) {
+      all.back() += " " + word;
+    } else {
+      all.push_back(word);
+    }
+  }
+  std::vector<std::string> out;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (kJoined.count(all[i])) {
+      if (i + 1 < all.size() && !kEmpty.count(all[i + 1]) && !kJoined.count(all[i + 1])) {
+        out.push_back(all[i] + " " + all[i + 1]);
+        ++i;
+      }
+      continue;
+    }
+    if (kEmpty.count(all[i]) || all[i].find_first_not_of("0123456789-%") == std::string::npos) continue;
+    out.push_back(all[i]);
+  }
+  return out;
+}
+
+// The telling words of the food that no other food of the clash has, in
+// the order of its description.
+std::vector<std::string> OwnWords(const Item& item, const std::vector<size_t>& members,
+                                  const std::vector<Item>& items) {
+  std::set<std::string> others;
+  for (size_t m : members)
+    if (&items[m] != &item)
+      for (auto& word : TellingWords(*items[m].food)) others.insert(word);
+  // As the description writes them, a maker in capitals in ordinary ones
+  // ("CAMPBELL'S": "Campbell's").
+  std::map<std::string, std::string> written;
+  std::string token;
+  for (char ch : naming::ToAscii(item.food->longDesc) + " ") {
+    if (ch != ' ' && ch != ',' && ch != '(' && ch != ')') {
+      token.push_back(ch);
+      continue;
+    }
+    if (!token.empty() && token.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos && token.size() > 1)
+      for (size_t i = 1; i < token.size(); ++i) token[i] = naming::Lower(std::string(1, token[i]))[0];
+    if (!token.empty()) written.emplace(naming::Lower(token), token);
+    token.clear();
+  }
+  auto asWritten = [&](const std::string& words) {
+    std::string out, piece;
+    for (char ch : words + " ") {
+      if (ch != ' ') {
+        piece.push_back(ch);
+        continue;
+      }
+      const auto it = written.find(piece);
+      out += (out.empty() ? "" : " ") + (it == written.end() ? piece : it->second);
+      piece.clear();
+    }
+    return out;
+  };
+  std::vector<std::string> own;
+  std::set<std::string> seen;
+  for (auto& word : TellingWords(*item.food))
+    if (!others.count(word) && seen.insert(word).second) own.push_back(asWritten(word));
+  return own;
+}
+
+// The comment with what tells the food from the others of the clash after
+// the portion: the brief tag where it fits, else as many as fit of the
+// description's words that no other food of the clash has ("margarine",
+// "without milk"). Empty when nothing fits.
+std::string CommentTagged(const Item& item, const std::string& tag, const std::vector<size_t>& members,
+                          const std::vector<Item>& items) {
+  // The comment as it is, then with a shorter form of its measure
+  // ("1 container (170 g)" for "1 container (6 oz) (170 g)"); never the
+  // bare weight, the last form.
+  std::vector<std::string> comments = {item.comment};
+  const size_t measures = item.portions.size() > 1 ? item.portions.size() - 1 : 0;
+  for (size_t f = 0; f < measures; ++f) {
+    const size_t at = item.comment.find(item.portions[f]);
+    if (at == std::string::npos) continue;
+    const std::string before = item.comment.substr(0, at);
+    const std::string after = item.comment.substr(at + item.portions[f].size());
+    for (size_t g = f + 1; g < measures; ++g) comments.push_back(before + item.portions[g] + after);
+    break;
+  }
+  auto appended = [&](const std::string& text) {
+    for (const auto& comment : comments)
+      if (comment.size() + 2 + text.size() <= kFoodCommentLength) return comment + ", " + text;
+    return std::string();
+  };
+  if (!tag.empty() && naming::Lower(item.comment).find(naming::Lower(tag)) == std::string::npos)
+    if (std::string tagged = appended(tag); !tagged.empty()) return tagged;
+  std::string words;
+  for (const auto& word : OwnWords(item, members, items)) {
+    const std::string more = words.empty() ? word : words + " " + word;
+    if (appended(more).empty()) break;
+    words = more;
+  }
+  return words.empty() ? std::string() : appended(words);
+}
+
 Row MakeRow(const Item& item) {
   Row row;
   row.ndbNumber = item.food->ndbNumber;
@@ -437,14 +584,22 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), g);
     item.groupRank = static_cast<int>(rank - kGroupOrder.begin());
     item.processing = CountProcessingWords(naming::Lower(food.longDesc));
+    // Meat and fish are logged cooked: the raw cut follows the cooked ones.
+    if (std::find(kMeatGroups.begin(), kMeatGroups.end(), g) != kMeatGroups.end() &&
+        HasWord(naming::Lower(food.longDesc), "raw"))
+      ++item.processing;
     item.byProduct = item.tier >= 0 && IsByProduct(naming::Lower(naming::ToAscii(food.longDesc)));
     items.push_back(std::move(item));
   }
 
+  // What is made from a food follows every food of its kind, the makers'
+  // and the restaurants' too; only baby foods and the American Indian and
+  // Alaska Native foods come later.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::make_tuple(a.tier, a.stapleOrder, a.byProduct, a.groupRank, a.processing, a.food->longDesc.size(),
-                           a.food->ndbNumber) < std::make_tuple(b.tier, b.stapleOrder, b.byProduct, b.groupRank,
-                                                                b.processing, b.food->longDesc.size(), b.food->ndbNumber);
+    return std::make_tuple(a.tier == 3, a.byProduct, a.tier, a.stapleOrder, a.groupRank, a.processing,
+                           a.food->longDesc.size(), a.food->ndbNumber) <
+           std::make_tuple(b.tier == 3, b.byProduct, b.tier, b.stapleOrder, b.groupRank, b.processing,
+                           b.food->longDesc.size(), b.food->ndbNumber);
   });
 
   std::set<std::string> usedOverrides;
@@ -564,6 +719,30 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
             item.name = tagged;
             item.distinguished = true;
             taken.insert(named);
+            continue;
+          }
+        }
+        // No room in the name: the comment says it after the portion.
+        const std::string comment = CommentTagged(item, tag, members, items);
+        if (!comment.empty()) {
+          const NameKey commented{"", naming::Lower(item.name), naming::Lower(comment)};
+          if (!taken.count(commented)) {
+            item.comment = comment;
+            item.distinguished = true;
+            taken.insert(commented);
+            continue;
+          }
+        }
+        // Nor in the comment: the first word only this food has ends the
+        // name, where the number would (a later one could mislead: "light"
+        // of "ultraviolet light").
+        if (const std::vector<std::string> own = OwnWords(item, members, items); !own.empty()) {
+          const std::string named = TaggedName(item, own.front());
+          const NameKey wordNamed{"", naming::Lower(named), naming::Lower(item.comment)};
+          if (!named.empty() && !taken.count(wordNamed)) {
+            item.name = named;
+            item.distinguished = true;
+            taken.insert(wordNamed);
             continue;
           }
         }

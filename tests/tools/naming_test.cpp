@@ -53,8 +53,8 @@ TEST(DeliveredNames, FollowTheNamingRules) {
       {"0300", "Babyfood, fruit, bananas with apples and pears, strained", "Baby food, bananas w/ apples"},
       {"1800", "English muffins, raisin-cinnamon (includes apple-cinnamon)", "English muffins, raisin-cinna."},
       {"0100", "Milk, whole, 3.25% milkfat, with added vitamin D", "Milk, whole, 3.25% milkfat"},
-      // A part of several words loses the word that does not fit, not letters of it.
-      {"0400", "Salad dressing, thousand island dressing, reduced fat", "Salad dressing thousand island"},
+      // A dressing is named by its kind, the words the search reads first.
+      {"0400", "Salad dressing, thousand island dressing, reduced fat", "Thousand island dressing"},
       {"0400", "Margarine-like spread with yogurt, 70% fat, stick", "Margarine-like spread, 70% fat"},
       // Names that would mislead: cooked is not raw, a made-up mix is not dry.
       {"0900", "Apples, raw, without skin, cooked, boiled", "Apples, no skin, boiled"},

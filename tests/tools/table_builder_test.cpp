@@ -93,7 +93,7 @@ TEST_F(TableBuilderTest, MergesOnlyExactDuplicates) {
   EXPECT_EQ(stats.merged, 1u);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(RowOf("20581").mergedNdb, "20481");
-  EXPECT_NE(RowOf("03116").name, RowOf("03142").name);
+  EXPECT_NE(RowOf("03116").name + " | " + RowOf("03116").comment, RowOf("03142").name + " | " + RowOf("03142").comment);
 }
 
 TEST_F(TableBuilderTest, TellsApartFoodsThatWouldShareAName) {
@@ -109,10 +109,14 @@ TEST_F(TableBuilderTest, TellsApartFoodsThatWouldShareAName) {
            "202", "7.71", "54", "93"),
       // In another group the same name is told apart as well.
       Food("99999", "2200", "Chicken, breast, roasted", "160", "3", "70", "80"),
+      // The name has no room for what tells these apart: the word only one
+      // of them has follows the portion, not a number.
+      Food("11372", "1100", "Potatoes, scalloped, home-prepared with butter", "88", "3.68", "328", "12"),
+      Food("11373", "1100", "Potatoes, scalloped, home-prepared with margarine", "88", "3.68", "331", "4"),
   };
   for (const auto& f : foods) portions.push_back(Portion(f.ndbNumber, 1, "3", "oz", "85"));
   Build();
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(RowOf("05064").name, "Chicken, breast, meat, roasted");  // told from the food of group 2200
   EXPECT_NE(RowOf("99999").name + RowOf("99999").comment, RowOf("05064").name + RowOf("05064").comment);
   // The skin did not fit in the name: it follows the portion.
@@ -123,6 +127,10 @@ TEST_F(TableBuilderTest, TellsApartFoodsThatWouldShareAName) {
                                 RowOf("13440").name + " / " + RowOf("13440").comment};
   EXPECT_EQ(beef, (std::set<std::string>{"Beef tenderloin steak, grilled / 3 oz (85 g), choice",
                                          "Beef tenderloin steak, grilled / 3 oz (85 g), select"}));
+  std::set<std::string> potatoes = {RowOf("11372").name + " / " + RowOf("11372").comment,
+                                    RowOf("11373").name + " / " + RowOf("11373").comment};
+  EXPECT_EQ(potatoes, (std::set<std::string>{"Potatoes, scalloped / 3 oz (85 g)",
+                                             "Potatoes, scalloped / 3 oz (85 g), with margarine"}));
   EXPECT_EQ(stats.numbered, 0u);
 }
 
