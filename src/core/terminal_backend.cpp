@@ -15,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "core/console_rows.h"
 #include "core/cp437.h"
 #include "core/keymap.h"
 
@@ -195,6 +196,8 @@ class TerminalBackend final : public Backend {
   // The last picture the program presented, for redrawing.
   VideoBytes video_{};
   CursorState cursor_{};
+  // The screen row a terminal of 24 rows leaves out (0: none), as shown.
+  int leftOutRow_ = 0;
   bool noticeShown_ = false;
   int cursorVisibility_ = -1;
   std::array<short, 16 * 8> pairs_{};
@@ -259,7 +262,7 @@ int64_t TerminalBackend::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch_).count();
 }
 
-bool TerminalBackend::TooSmall() const { return getmaxx(stdscr) < kColumns || getmaxy(stdscr) < kRows; }
+bool TerminalBackend::TooSmall() const { return getmaxx(stdscr) < kColumns || getmaxy(stdscr) < kFewestRows; }
 
 short TerminalBackend::PairFor(int foreground, int background) {
   if (foreground < 0 || background < 0) return 0;
@@ -275,7 +278,14 @@ short TerminalBackend::PairFor(int foreground, int background) {
 }
 
 void TerminalBackend::DrawChangedCells() {
+  // A terminal one row short shows the screen without the row it can spare
+  // best now; when that row changes, every row below it moves.
+  const int leftOut = getmaxy(stdscr) < kRows ? RowToLeaveOut(video_, cursor_) : 0;
+  if (leftOut != leftOutRow_) shownValid_ = false;
+  leftOutRow_ = leftOut;
   for (int row = 0; row < kRows; ++row) {
+    const int terminalRow = TerminalRowOf(row + 1, leftOut) - 1;
+    if (terminalRow < 0) continue;
     for (int column = 0; column < kColumns; ++column) {
       auto at = static_cast<size_t>((row * kColumns + column) * 2);
       uint8_t ch = video_[at];
@@ -291,7 +301,7 @@ void TerminalBackend::DrawChangedCells() {
       cchar_t cell;
       setcchar(&cell, glyph.data(), attrs, monochrome_ ? short{0} : PairFor(style.foreground, style.background), nullptr);
       // The bottom right cell reports that the cursor cannot move on; it is drawn all the same.
-      mvwadd_wch(stdscr, row, column, &cell);
+      mvwadd_wch(stdscr, terminalRow, column, &cell);
     }
   }
   shown_ = video_;
@@ -304,7 +314,11 @@ void TerminalBackend::PlaceCursor() {
     curs_set(visibility);
     cursorVisibility_ = visibility;
   }
-  wmove(stdscr, std::clamp(cursor_.row, 1, kRows) - 1, std::clamp(cursor_.column, 1, kColumns) - 1);
+  const int row = std::clamp(cursor_.row, 1, kRows);
+  // Only a hidden cursor can be on the row left out: it waits beside it.
+  int terminalRow = TerminalRowOf(row, leftOutRow_);
+  if (terminalRow == 0) terminalRow = row - 1;
+  wmove(stdscr, terminalRow - 1, std::clamp(cursor_.column, 1, kColumns) - 1);
 }
 
 void TerminalBackend::ShowNotice() {
@@ -533,7 +547,7 @@ TerminalStyle StyleForAttribute(uint8_t attr, int colors, bool monochrome) {
 }
 
 std::vector<std::string> SizeNoticeLines(int width, int height) {
-  std::string need = "Zelvora needs a terminal of at least 80 x 25;";
+  std::string need = "Zelvora needs a terminal of at least 80 x 24;";
   std::string have = "this one is " + std::to_string(width) + " x " + std::to_string(height);
   if (static_cast<int>(need.size() + 1 + have.size()) <= width) return {need + " " + have};
   return {need, have};

@@ -36,7 +36,7 @@ TerminalStyle StyleForAttribute(uint8_t attr, int colors, bool monochrome);
 int TerminalKey(int code);
 
 // The lines of the notice shown instead of the screen on a terminal
-// smaller than 80 x 25.
+// smaller than 80 x 24.
 std::vector<std::string> SizeNoticeLines(int width, int height);
 
 struct TerminalOptions {
