@@ -8,6 +8,8 @@
 #include <csignal>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 
 #include <poll.h>
@@ -17,6 +19,7 @@
 
 #include "core/console_rows.h"
 #include "core/cp437.h"
+#include "core/screen_writer.h"
 #include "core/keymap.h"
 
 #define NCURSES_WIDECHAR 1
@@ -147,9 +150,63 @@ std::vector<Binding> Bindings() {
   return list;
 }
 
+// A capability of the terminal description without its padding delays
+// ("$<5>"), which only slow terminals of long ago needed; empty if absent.
+std::string Capability(const char* name) {
+  const char* text = tigetstr(const_cast<char*>(name));
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  std::string code;
+  for (const char* at = text; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      const char* end = std::strchr(at, '>');
+      if (end != nullptr) {
+        at = end;
+        continue;
+      }
+    }
+    code += *at;
+  }
+  return code;
+}
+
+std::string Filled(const std::string& code, int first, int second = 0) {
+  const char* text = tiparm(code.c_str(), first, second);
+  return text != nullptr ? std::string(text) : std::string();
+}
+
+std::function<std::string(int)> WithOne(const char* name) {
+  std::string code = Capability(name);
+  if (code.empty()) return {};
+  return [code](int value) { return Filled(code, value); };
+}
+
+// The current terminal's codes, as the screen writer wants them.
+TerminalCodes CodesOfTerminal() {
+  TerminalCodes codes;
+  std::string cup = Capability("cup");
+  codes.moveTo = [cup](int row, int column) { return Filled(cup, row, column); };
+  codes.toColumn = WithOne("hpa");
+  codes.toRow = WithOne("vpa");
+  codes.forward = WithOne("cuf");
+  codes.foreground = WithOne("setaf");
+  codes.background = WithOne("setab");
+  codes.carriageReturn = Capability("cr");
+  codes.normal = Capability("sgr0");
+  codes.defaultColours = Capability("op");
+  codes.bold = Capability("bold");
+  codes.blink = Capability("blink");
+  codes.reverse = Capability("rev");
+  codes.underline = Capability("smul");
+  codes.clearScreen = Capability("clear");
+  codes.clearToLineEnd = Capability("el");
+  codes.erasesInBackground = tigetflag(const_cast<char*>("bce")) > 0;
+  codes.wrapsLate = tigetflag(const_cast<char*>("xenl")) > 0;
+  return codes;
+}
+
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals);
+  TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd, bool handleSignals);
   ~TerminalBackend() override { Shutdown(); }
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -167,10 +224,10 @@ class TerminalBackend final : public Backend {
  private:
   bool TooSmall() const;
   void Redraw();
-  void DrawChangedCells();
+  void SendPicture();
+  void Send(const std::string& bytes);
+  void LetCursesDraw();
   void ShowNotice();
-  void PlaceCursor();
-  short PairFor(int foreground, int background);
   std::optional<KeyEvent> NextKey(bool block);
   enum class Wait { kReady, kTimedOut, kInterrupted, kHungUp };
   Wait WaitForInput(int timeoutMs);
@@ -190,26 +247,22 @@ class TerminalBackend final : public Backend {
   bool suspended_ = false;
   bool monochrome_ = true;
   int colors_ = 0;
-  // What the terminal shows, to send only the cells that changed.
-  VideoBytes shown_{};
-  bool shownValid_ = false;
+  std::FILE* output_;
+  // Knows what the terminal shows, to send only the cells that changed.
+  ScreenWriter writer_;
   // The last picture the program presented, for redrawing.
   VideoBytes video_{};
   CursorState cursor_{};
-  // The screen row a terminal of 24 rows leaves out (0: none), as shown.
-  int leftOutRow_ = 0;
   bool noticeShown_ = false;
   int cursorVisibility_ = -1;
-  std::array<short, 16 * 8> pairs_{};
-  short nextPair_ = 1;
   // ncurses has already waited the escape delay for what follows an Esc,
   // and holds it ready: the decoder need not wait that long again.
   keymap::KeyDecoder decoder_{10};
   std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
 };
 
-TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals)
-    : screen_(screen), inputFd_(inputFd), handleSignals_(handleSignals) {
+TerminalBackend::TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd, bool handleSignals)
+    : screen_(screen), inputFd_(inputFd), handleSignals_(handleSignals), output_(output), writer_(CodesOfTerminal()) {
   set_term(screen_);
   raw();
   noecho();
@@ -229,6 +282,10 @@ TerminalBackend::TerminalBackend(SCREEN* screen, int inputFd, bool handleSignals
     colors_ = COLORS;
   }
   for (const Binding& binding : Bindings()) define_key(binding.sequence.c_str(), binding.code);
+  // ncurses' one refresh: it sends what it holds back (the switch to the
+  // full-screen mode) and finds nothing to send when keys are read later.
+  wnoutrefresh(stdscr);
+  doupdate();
   for (int i = 0; i < kVideoBytes; i += 2) {
     video_[static_cast<size_t>(i)] = ' ';
     video_[static_cast<size_t>(i) + 1] = 0x07;
@@ -264,64 +321,57 @@ int64_t TerminalBackend::NowMs() const {
 
 bool TerminalBackend::TooSmall() const { return getmaxx(stdscr) < kColumns || getmaxy(stdscr) < kFewestRows; }
 
-short TerminalBackend::PairFor(int foreground, int background) {
-  if (foreground < 0 || background < 0) return 0;
-  size_t slot = static_cast<size_t>(foreground % 16) * 8 + static_cast<size_t>(background % 8);
-  if (pairs_[slot] == 0) {
-    // Pairs are made as attributes first appear; a terminal with few pairs
-    // shows the rest in its own colours.
-    if (nextPair_ >= COLOR_PAIRS) return 0;
-    init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background));
-    pairs_[slot] = nextPair_++;
-  }
-  return pairs_[slot];
-}
-
-void TerminalBackend::DrawChangedCells() {
+void TerminalBackend::SendPicture() {
+  const int height = getmaxy(stdscr);
   // A terminal one row short shows the screen without the row it can spare
   // best now; when that row changes, every row below it moves.
-  const int leftOut = getmaxy(stdscr) < kRows ? RowToLeaveOut(video_, cursor_) : 0;
-  if (leftOut != leftOutRow_) shownValid_ = false;
-  leftOutRow_ = leftOut;
-  for (int row = 0; row < kRows; ++row) {
-    const int terminalRow = TerminalRowOf(row + 1, leftOut) - 1;
-    if (terminalRow < 0) continue;
+  const int leftOut = height < kRows ? RowToLeaveOut(video_, cursor_) : 0;
+  std::vector<TerminalRow> rows;
+  rows.reserve(kRows);
+  for (int row = 1; row <= kRows; ++row) {
+    if (row == leftOut) continue;
+    TerminalRow& cells = rows.emplace_back();
     for (int column = 0; column < kColumns; ++column) {
-      auto at = static_cast<size_t>((row * kColumns + column) * 2);
-      uint8_t ch = video_[at];
-      uint8_t attr = video_[at + 1];
-      if (shownValid_ && shown_[at] == ch && shown_[at + 1] == attr) continue;
-      TerminalStyle style = StyleForAttribute(attr, colors_, monochrome_);
-      attr_t attrs = A_NORMAL;
-      if (style.bold) attrs |= A_BOLD;
-      if (style.blink) attrs |= A_BLINK;
-      if (style.reverse) attrs |= A_REVERSE;
-      if (style.underline) attrs |= A_UNDERLINE;
-      std::array<wchar_t, 2> glyph = {style.hidden ? L' ' : static_cast<wchar_t>(cp437::ToUnicode(ch)), L'\0'};
-      cchar_t cell;
-      setcchar(&cell, glyph.data(), attrs, monochrome_ ? short{0} : PairFor(style.foreground, style.background), nullptr);
-      // The bottom right cell reports that the cursor cannot move on; it is drawn all the same.
-      mvwadd_wch(stdscr, terminalRow, column, &cell);
+      auto at = static_cast<size_t>(((row - 1) * kColumns + column) * 2);
+      TerminalCell& cell = cells[static_cast<size_t>(column)];
+      cell.style = StyleForAttribute(video_[at + 1], colors_, monochrome_);
+      cell.glyph = cell.style.hidden ? U' ' : cp437::ToUnicode(video_[at]);
+      cell.style.hidden = false;
     }
   }
-  shown_ = video_;
-  shownValid_ = true;
-}
-
-void TerminalBackend::PlaceCursor() {
-  int visibility = cursor_.visible ? 1 : 0;
+  std::optional<TerminalPosition> place;
+  if (cursor_.visible) {
+    const int row = std::clamp(cursor_.row, 1, kRows);
+    // A shown cursor is never on the row left out (RowToLeaveOut).
+    place = TerminalPosition{TerminalRowOf(row, leftOut) - 1, std::clamp(cursor_.column, 1, kColumns) - 1};
+  }
+  // The picture is drawn from the top left; rows and columns the terminal
+  // has beyond it stay blank.
+  Send(writer_.Update(rows, getmaxx(stdscr), height, place));
+  const int visibility = cursor_.visible ? 1 : 0;
   if (visibility != cursorVisibility_) {
     curs_set(visibility);
     cursorVisibility_ = visibility;
   }
-  const int row = std::clamp(cursor_.row, 1, kRows);
-  // Only a hidden cursor can be on the row left out: it waits beside it.
-  int terminalRow = TerminalRowOf(row, leftOutRow_);
-  if (terminalRow == 0) terminalRow = row - 1;
-  wmove(stdscr, terminalRow - 1, std::clamp(cursor_.column, 1, kColumns) - 1);
+}
+
+void TerminalBackend::Send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), output_);
+  std::fflush(output_);
+}
+
+// ncurses draws what the backend does not (the notice, the terminal's
+// first and last state), from the normal rendition; it clears the screen
+// first, so what the backend knew the terminal to show is gone.
+void TerminalBackend::LetCursesDraw() {
+  Send(writer_.Normal());
+  writer_.Forget();
+  clearok(curscr, TRUE);
 }
 
 void TerminalBackend::ShowNotice() {
+  LetCursesDraw();
   werase(stdscr);
   int width = getmaxx(stdscr);
   int height = getmaxy(stdscr);
@@ -338,7 +388,6 @@ void TerminalBackend::ShowNotice() {
   wnoutrefresh(stdscr);
   doupdate();
   noticeShown_ = true;
-  shownValid_ = false;
 }
 
 void TerminalBackend::Present(const VideoBytes& video, const CursorState& cursor) {
@@ -350,22 +399,18 @@ void TerminalBackend::Present(const VideoBytes& video, const CursorState& cursor
     if (!noticeShown_) ShowNotice();
     return;
   }
-  if (noticeShown_) {
-    werase(stdscr);
-    noticeShown_ = false;
-    shownValid_ = false;
-  }
-  DrawChangedCells();
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
+  noticeShown_ = false;
+  SendPicture();
 }
 
-// Everything again, as after a resize or a child program.
+// Everything again, as after a resize or a child program. ncurses has its
+// own refresh first (after a child program it takes the terminal back
+// with it), so that it finds nothing left to send at the next key read.
 void TerminalBackend::Redraw() {
-  clearok(curscr, TRUE);
+  LetCursesDraw();
   werase(stdscr);
-  shownValid_ = false;
+  wnoutrefresh(stdscr);
+  doupdate();
   noticeShown_ = false;
   cursorVisibility_ = -1;
   Present(video_, cursor_);
@@ -484,6 +529,7 @@ void TerminalBackend::Pause(int milliseconds) {
 void TerminalBackend::Suspend() {
   if (!active_ || suspended_) return;
   set_term(screen_);
+  LetCursesDraw();
   def_prog_mode();
   endwin();
   suspended_ = true;
@@ -505,6 +551,7 @@ void TerminalBackend::Shutdown() {
   set_term(screen_);
   if (handleSignals_ && !ending_) RestoreSignalActions();
   if (!suspended_) {
+    LetCursesDraw();
     flushinp();
     endwin();
   }
@@ -575,7 +622,8 @@ std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::strin
     return nullptr;
   }
   std::FILE* input = options.input != nullptr ? options.input : stdin;
-  return std::make_unique<TerminalBackend>(screen, fileno(input), options.handleSignals);
+  return std::make_unique<TerminalBackend>(screen, options.output != nullptr ? options.output : stdout, fileno(input),
+                                           options.handleSignals);
 }
 
 bool UseTerminal() {

@@ -10,22 +10,11 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/screen_writer.h"
 
 namespace console {
 
 inline constexpr int kTerminalEscapeDelayMs = 25;
-
-// How one PC attribute shows on the terminal.
-struct TerminalStyle {
-  int foreground = -1;  // terminal colour number; -1 the terminal's own
-  int background = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-  bool underline = false;
-  bool hidden = false;  // the cell shows as a blank
-  bool operator==(const TerminalStyle&) const = default;
-};
 
 // `colors` is the number of colours the terminal has. A monochrome display
 // shows the attributes as a PC monochrome adapter does: 0x70 reverse,
