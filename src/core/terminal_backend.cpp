@@ -250,6 +250,15 @@ class TerminalBackend final : public Backend {
   std::FILE* output_;
   // Knows what the terminal shows, to send only the cells that changed.
   ScreenWriter writer_;
+  // The picture last sent, to skip a present that changes nothing.
+  struct Sent {
+    VideoBytes video;
+    CursorState cursor;
+    int width, height;
+  };
+  std::optional<Sent> sent_;
+  std::optional<std::array<TerminalStyle, 256>> styles_;  // by PC attribute
+  std::vector<TerminalRow> rows_;
   // The last picture the program presented, for redrawing.
   VideoBytes video_{};
   CursorState cursor_{};
@@ -323,18 +332,27 @@ bool TerminalBackend::TooSmall() const { return getmaxx(stdscr) < kColumns || ge
 
 void TerminalBackend::SendPicture() {
   const int height = getmaxy(stdscr);
+  const int width = getmaxx(stdscr);
+  if (sent_ && sent_->video == video_ && sent_->cursor.column == cursor_.column && sent_->cursor.row == cursor_.row &&
+      sent_->cursor.visible == cursor_.visible && sent_->width == width && sent_->height == height)
+    return;
+  sent_ = Sent{video_, cursor_, width, height};
+  if (!styles_) {
+    styles_.emplace();
+    for (int attr = 0; attr < 256; ++attr)
+      (*styles_)[static_cast<size_t>(attr)] = StyleForAttribute(static_cast<uint8_t>(attr), colors_, monochrome_);
+  }
   // A terminal one row short shows the screen without the row it can spare
   // best now; when that row changes, every row below it moves.
   const int leftOut = height < kRows ? RowToLeaveOut(video_, cursor_) : 0;
-  std::vector<TerminalRow> rows;
-  rows.reserve(kRows);
+  rows_.clear();
   for (int row = 1; row <= kRows; ++row) {
     if (row == leftOut) continue;
-    TerminalRow& cells = rows.emplace_back();
+    TerminalRow& cells = rows_.emplace_back();
     for (int column = 0; column < kColumns; ++column) {
       auto at = static_cast<size_t>(((row - 1) * kColumns + column) * 2);
       TerminalCell& cell = cells[static_cast<size_t>(column)];
-      cell.style = StyleForAttribute(video_[at + 1], colors_, monochrome_);
+      cell.style = (*styles_)[video_[at + 1]];
       cell.glyph = cell.style.hidden ? U' ' : cp437::ToUnicode(video_[at]);
       cell.style.hidden = false;
     }
@@ -347,7 +365,7 @@ void TerminalBackend::SendPicture() {
   }
   // The picture is drawn from the top left; rows and columns the terminal
   // has beyond it stay blank.
-  Send(writer_.Update(rows, getmaxx(stdscr), height, place));
+  Send(writer_.Update(rows_, width, height, place));
   const int visibility = cursor_.visible ? 1 : 0;
   if (visibility != cursorVisibility_) {
     curs_set(visibility);
@@ -367,6 +385,7 @@ void TerminalBackend::Send(const std::string& bytes) {
 void TerminalBackend::LetCursesDraw() {
   Send(writer_.Normal());
   writer_.Forget();
+  sent_.reset();
   clearok(curscr, TRUE);
 }
 
