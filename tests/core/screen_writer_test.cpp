@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp437.h"
+#include "support/fake_terminal.h"
 
 namespace {
 
@@ -15,6 +15,7 @@ using console::TerminalCodes;
 using console::TerminalPosition;
 using console::TerminalRow;
 using console::TerminalStyle;
+using testing_support::FakeTerminal;
 
 // The codes of an xterm-like terminal; `lean` leaves out the optional ones.
 TerminalCodes XtermCodes(bool erasesInBackground, bool lean) {
@@ -42,124 +43,6 @@ TerminalCodes XtermCodes(bool erasesInBackground, bool lean) {
   codes.wrapsLate = true;
   return codes;
 }
-
-// A terminal that understands what XtermCodes sends, and fails the test on
-// anything else.
-class FakeTerminal {
- public:
-  FakeTerminal(int width, int height, bool erasesInBackground)
-      : width_(width), height_(height), erasesInBackground_(erasesInBackground),
-        cells_(static_cast<size_t>(width * height)) {
-    for (auto& cell : cells_) cell.glyph = U'#';  // whatever was there before
-  }
-
-  void Feed(const std::string& bytes) {
-    for (size_t i = 0; i < bytes.size();) {
-      unsigned char byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == 0x1b) {
-        i = Escape(bytes, i);
-      } else if (byte == '\r') {
-        column_ = 0;
-        pendingWrap_ = false;
-        ++i;
-      } else {
-        size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        std::string glyph = bytes.substr(i, length);
-        i += length;
-        Print(cp437::FromUtf8(glyph));
-      }
-    }
-  }
-
-  const TerminalCell& At(int row, int column) const { return cells_[static_cast<size_t>(row * width_ + column)]; }
-  TerminalPosition Cursor() const { return {row_, column_}; }
-
- private:
-  void Print(const std::string& byte) {
-    ASSERT_EQ(byte.size(), 1u);
-    if (pendingWrap_) {
-      column_ = 0;
-      ASSERT_LT(++row_, height_) << "the terminal would scroll";
-      pendingWrap_ = false;
-    }
-    TerminalCell& cell = cells_[static_cast<size_t>(row_ * width_ + column_)];
-    cell.glyph = cp437::ToUnicode(static_cast<uint8_t>(byte[0]));
-    cell.style = pen_;
-    if (column_ + 1 == width_)
-      pendingWrap_ = true;
-    else
-      ++column_;
-  }
-
-  TerminalCell Erased() const {
-    TerminalCell cell;
-    cell.style.background = erasesInBackground_ ? pen_.background : -1;
-    return cell;
-  }
-
-  size_t Escape(const std::string& bytes, size_t at) {
-    if (bytes.compare(at, 3, "\x1b(B") == 0) return at + 3;
-    EXPECT_EQ(bytes[at + 1], '[') << "unknown escape at " << at;
-    size_t end = at + 2;
-    while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';')) ++end;
-    std::vector<int> numbers;
-    std::string list = bytes.substr(at + 2, end - at - 2);
-    size_t from = 0;
-    while (from <= list.size()) {
-      size_t semicolon = list.find(';', from);
-      if (semicolon == std::string::npos) semicolon = list.size();
-      std::string number = list.substr(from, semicolon - from);
-      numbers.push_back(number.empty() ? 0 : std::stoi(number));
-      from = semicolon + 1;
-    }
-    auto first = [&](int otherwise) { return numbers.empty() || list.empty() ? otherwise : numbers[0]; };
-    const char command = bytes[end];
-    pendingWrap_ = command == 'm' ? pendingWrap_ : false;
-    switch (command) {
-      case 'H':
-        row_ = (numbers.size() >= 2 ? numbers[0] : 1) - 1;
-        column_ = (numbers.size() >= 2 ? numbers[1] : 1) - 1;
-        break;
-      case 'G': column_ = first(1) - 1; break;
-      case 'd': row_ = first(1) - 1; break;
-      case 'C': column_ = std::min(width_ - 1, column_ + first(1)); break;
-      case 'K':
-        for (int c = column_; c < width_; ++c) cells_[static_cast<size_t>(row_ * width_ + c)] = Erased();
-        break;
-      case 'J':
-        EXPECT_EQ(first(0), 2);
-        for (auto& cell : cells_) cell = Erased();
-        break;
-      case 'm':
-        for (int n : numbers) Rendition(n);
-        break;
-      default: ADD_FAILURE() << "unknown sequence " << command;
-    }
-    EXPECT_TRUE(row_ >= 0 && row_ < height_ && column_ >= 0 && column_ < width_);
-    return end + 1;
-  }
-
-  void Rendition(int n) {
-    if (n == 0) pen_ = TerminalStyle{};
-    else if (n == 1) pen_.bold = true;
-    else if (n == 4) pen_.underline = true;
-    else if (n == 5) pen_.blink = true;
-    else if (n == 7) pen_.reverse = true;
-    else if (n >= 30 && n <= 37) pen_.foreground = n - 30;
-    else if (n >= 90 && n <= 97) pen_.foreground = n - 90 + 8;
-    else if (n == 39) pen_.foreground = -1;
-    else if (n >= 40 && n <= 47) pen_.background = n - 40;
-    else if (n == 49) pen_.background = -1;
-    else ADD_FAILURE() << "unknown rendition " << n;
-  }
-
-  int width_, height_;
-  bool erasesInBackground_;
-  std::vector<TerminalCell> cells_;
-  TerminalStyle pen_;
-  int row_ = 0, column_ = 0;
-  bool pendingWrap_ = false;
-};
 
 // Pictures from a few glyphs and looks, so that runs and blank tails occur.
 class Pictures {
