@@ -49,6 +49,7 @@ void ScreenWriter::Forget() {
   valid_ = false;
   pen_.known = false;
   row_ = column_ = -1;
+  wrapPending_ = false;
 }
 
 std::string ScreenWriter::Normal() {
@@ -104,9 +105,19 @@ void ScreenWriter::SetPen(std::string& out, const TerminalCell& look) {
 
 // The cheapest way from the cursor to (row, column): an absolute move, a
 // move along the row or column, or, along the row, the cells in between
-// written again when the pen already shows them as they are.
-void ScreenWriter::MoveTo(std::string& out, int row, int column, const TerminalRow* rowCells) {
-  if (row_ == row && column_ == column) return;
+// written again when the pen already shows them as they are. When a glyph
+// follows, the start of the next row is reached by the late wrap itself.
+void ScreenWriter::MoveTo(std::string& out, int row, int column, const TerminalRow* rowCells, bool glyphFollows) {
+  if (wrapPending_) {
+    wrapPending_ = false;
+    if (glyphFollows && row == row_ + 1 && column == 0) {
+      row_ = row;
+      column_ = column;
+      return;
+    }
+  } else if (row_ == row && column_ == column) {
+    return;
+  }
   std::string best = codes_.moveTo(row, column);
   auto consider = [&](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
@@ -137,49 +148,83 @@ void ScreenWriter::Put(std::string& out, const TerminalCell& look, int width) {
   SetPen(out, look);
   cp437::AppendUtf8(out, look.glyph);
   shown_[static_cast<size_t>(row_)][static_cast<size_t>(column_)] = look;
-  // At the right edge the cursor waits for the next glyph or has wrapped.
-  if (++column_ >= width) row_ = column_ = -1;
+  if (++column_ < width) return;
+  // At the right edge the cursor stays, waiting to wrap with the next
+  // glyph, or it has wrapped already.
+  if (codes_.wrapsLate && codes_.wrapsAtEdge && width == kColumns) {
+    column_ = width - 1;
+    wrapPending_ = true;
+  } else {
+    row_ = column_ = -1;
+  }
+}
+
+void ScreenWriter::ClearScreen(std::string& out, size_t rows, int background) {
+  if (background < 0) out += Normal();
+  TerminalCell clearWith;
+  clearWith.style.background = background;
+  SetPen(out, clearWith);
+  TerminalCell cleared;
+  if (codes_.clearScreen.empty()) {
+    cleared.glyph = U'\0';  // unknown: every cell is written
+  } else {
+    out += codes_.clearScreen;
+    row_ = column_ = 0;
+    wrapPending_ = false;
+    cleared.style.background = codes_.erasesInBackground ? pen_.style.background : -1;
+  }
+  shown_.assign(rows, TerminalRow{});
+  for (TerminalRow& row : shown_) row.fill(cleared);
+  valid_ = true;
 }
 
 std::string ScreenWriter::Update(std::span<const TerminalRow> rows, int width, int height,
                                  std::optional<TerminalPosition> cursor) {
-  std::string out;
-  const int rowCount = static_cast<int>(rows.size());
-  // Clearing colours the whole terminal, so its colour is used only where
-  // the picture covers the terminal exactly.
-  const bool fitted = width == kColumns && height == rowCount && codes_.erasesInBackground;
-  if (!valid_ || width != shownWidth_ || height != shownHeight_ || static_cast<int>(shown_.size()) != rowCount) {
-    TerminalCell clearWith;
-    if (fitted) {
-      std::map<int, int> blanks;  // background -> cells
-      for (const TerminalRow& row : rows)
-        for (const TerminalCell& cell : row)
-          if (IsBlank(cell)) ++blanks[cell.style.background];
-      auto most = std::max_element(blanks.begin(), blanks.end(),
-                                   [](const auto& a, const auto& b) { return a.second < b.second; });
-      if (most != blanks.end()) clearWith.style.background = most->first;
-    }
-    if (!fitted) out += Normal();
-    SetPen(out, clearWith);
-    TerminalCell cleared;
-    if (codes_.clearScreen.empty()) {
-      cleared.glyph = U'\0';  // unknown: every cell is written
-    } else {
-      out += codes_.clearScreen;
-      row_ = column_ = 0;
-      cleared.style.background = codes_.erasesInBackground ? pen_.style.background : -1;
-    }
-    shown_.assign(rows.size(), TerminalRow{});
-    for (TerminalRow& row : shown_) row.fill(cleared);
-    valid_ = true;
-    shownWidth_ = width;
-    shownHeight_ = height;
+  if (valid_ && width == shownWidth_ && height == shownHeight_ && shown_.size() == rows.size()) {
+    std::string out;
+    Draw(out, rows, width, height, cursor);
+    return out;
   }
+  shownWidth_ = width;
+  shownHeight_ = height;
+  // Clearing colours the whole terminal, so a colour is cleared with only
+  // where the picture covers the terminal exactly; of the backgrounds that
+  // blanks have most, the one that leaves the fewest bytes to send is taken.
+  std::vector<int> backgrounds = {-1};
+  if (width == kColumns && height == static_cast<int>(rows.size()) && codes_.erasesInBackground) {
+    std::map<int, int> blanks;  // background -> cells
+    for (const TerminalRow& row : rows)
+      for (const TerminalCell& cell : row)
+        if (IsBlank(cell) && cell.style.background >= 0) ++blanks[cell.style.background];
+    std::vector<std::pair<int, int>> byCount(blanks.begin(), blanks.end());
+    std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (size_t i = 0; i < byCount.size() && i < 3; ++i) backgrounds.push_back(byCount[i].first);
+  }
+  std::optional<ScreenWriter> best;
+  std::string bestBytes;
+  for (int background : backgrounds) {
+    ScreenWriter trial = *this;
+    std::string bytes;
+    trial.ClearScreen(bytes, rows.size(), background);
+    trial.Draw(bytes, rows, width, height, cursor);
+    if (!best || bytes.size() < bestBytes.size()) {
+      best = std::move(trial);
+      bestBytes = std::move(bytes);
+    }
+  }
+  *this = std::move(*best);
+  return bestBytes;
+}
+
+void ScreenWriter::Draw(std::string& out, std::span<const TerminalRow> rows, int width, int height,
+                        std::optional<TerminalPosition> cursor) {
+  const int rowCount = static_cast<int>(rows.size());
   // Without the late wrap, the last cell of the terminal would scroll it.
   const bool lastCellScrolls = !codes_.wrapsLate && height == rowCount && width == kColumns;
   for (int r = 0; r < rowCount; ++r) {
     TerminalRow target;
-    for (int c = 0; c < kColumns; ++c) target[static_cast<size_t>(c)] = Look(rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    for (int c = 0; c < kColumns; ++c)
+      target[static_cast<size_t>(c)] = Look(rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
     TerminalRow& shown = shown_[static_cast<size_t>(r)];
     // The row ends in blanks of one background from `tailStart` on.
     int tailStart = kColumns;
@@ -194,19 +239,18 @@ std::string ScreenWriter::Update(std::span<const TerminalRow> rows, int width, i
         int differing = 0;
         for (int k = c; k < kColumns; ++k) differing += shown[static_cast<size_t>(k)] == want ? 0 : 1;
         if (differing > static_cast<int>(codes_.clearToLineEnd.size())) {
-          MoveTo(out, r, c, &shown);
+          MoveTo(out, r, c, &shown, false);
           SetPen(out, want);
           out += codes_.clearToLineEnd;
           std::fill(shown.begin() + c, shown.end(), want);
           break;
         }
       }
-      MoveTo(out, r, c, &shown);
+      MoveTo(out, r, c, &shown, true);
       Put(out, want, width);
     }
   }
-  if (cursor) MoveTo(out, cursor->row, cursor->column, nullptr);
-  return out;
+  if (cursor) MoveTo(out, cursor->row, cursor->column, nullptr, false);
 }
 
 }  // namespace console

@@ -44,6 +44,7 @@ struct TerminalCodes {
   std::string clearToLineEnd;
   bool erasesInBackground = false;  // clearing fills with the current background
   bool wrapsLate = false;           // writing the last column does not wrap yet
+  bool wrapsAtEdge = false;         // a glyph after the last column goes to the next row
 };
 
 struct TerminalCell {
@@ -77,10 +78,13 @@ class ScreenWriter {
     TerminalStyle style;
     bool known = false;
   };
-  void MoveTo(std::string& out, int row, int column, const TerminalRow* rowCells);
+  void MoveTo(std::string& out, int row, int column, const TerminalRow* rowCells, bool glyphFollows);
   void SetPen(std::string& out, const TerminalCell& look);
   bool PenShows(const TerminalCell& look) const;
   void Put(std::string& out, const TerminalCell& look, int width);
+  void ClearScreen(std::string& out, size_t rows, int background);
+  void Draw(std::string& out, std::span<const TerminalRow> rows, int width, int height,
+            std::optional<TerminalPosition> cursor);
 
   TerminalCodes codes_;
   std::vector<TerminalRow> shown_;  // as each cell looks, see Look()
@@ -90,6 +94,7 @@ class ScreenWriter {
   Pen pen_;
   int row_ = -1;  // the cursor; -1 where unknown
   int column_ = -1;
+  bool wrapPending_ = false;  // at the right edge, the next glyph wraps
 };
 
 // How a cell looks: a blank shows only its background (the foreground,

@@ -201,6 +201,7 @@ TerminalCodes CodesOfTerminal() {
   codes.clearToLineEnd = Capability("el");
   codes.erasesInBackground = tigetflag(const_cast<char*>("bce")) > 0;
   codes.wrapsLate = tigetflag(const_cast<char*>("xenl")) > 0;
+  codes.wrapsAtEdge = tigetflag(const_cast<char*>("am")) > 0;
   return codes;
 }
 

@@ -41,6 +41,7 @@ TerminalCodes XtermCodes(bool erasesInBackground, bool lean) {
   codes.clearScreen = "\x1b[H\x1b[2J";
   codes.erasesInBackground = erasesInBackground;
   codes.wrapsLate = true;
+  codes.wrapsAtEdge = true;
   return codes;
 }
 
