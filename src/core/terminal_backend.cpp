@@ -361,8 +361,11 @@ void TerminalBackend::SendPicture() {
   std::optional<TerminalPosition> place;
   if (cursor_.visible) {
     const int row = std::clamp(cursor_.row, 1, kRows);
-    // A shown cursor is never on the row left out (RowToLeaveOut).
-    place = TerminalPosition{TerminalRowOf(row, leftOut) - 1, std::clamp(cursor_.column, 1, kColumns) - 1};
+    // RowToLeaveOut keeps a shown cursor's row; were it left out all the
+    // same, the cursor would wait on the row above.
+    int shownRow = TerminalRowOf(row, leftOut);
+    if (shownRow == 0) shownRow = row - 1;
+    place = TerminalPosition{shownRow - 1, std::clamp(cursor_.column, 1, kColumns) - 1};
   }
   // The picture is drawn from the top left; rows and columns the terminal
   // has beyond it stay blank.
