@@ -143,9 +143,8 @@ class ShortTerminalTest : public ::testing::Test {
   void ExpectShown(const std::string& text, int leftOut, const std::string& what) {
     ASSERT_TRUE(tall_.WaitForText(text)) << what << "\n" << tall_.Capture();
     std::vector<std::string> expected;
-    bool same = short_.WaitUntil([&](const std::string& screen) {
+    bool same = short_.WaitUntil([&](const std::string&) {
       expected = Without(Screen(tall_), leftOut);
-      (void)screen;
       return Screen(short_) == expected;
     }, 5s);
     std::string firstDifference;
