@@ -175,6 +175,7 @@ void ScreenWriter::ClearScreen(std::string& out, size_t rows, int background) {
   }
   shown_.assign(rows, TerminalRow{});
   for (TerminalRow& row : shown_) row.fill(cleared);
+  given_.assign(rows, std::nullopt);
   valid_ = true;
 }
 
@@ -221,7 +222,12 @@ void ScreenWriter::Draw(std::string& out, std::span<const TerminalRow> rows, int
   const int rowCount = static_cast<int>(rows.size());
   // Without the late wrap, the last cell of the terminal would scroll it.
   const bool lastCellScrolls = !codes_.wrapsLate && height == rowCount && width == kColumns;
+  given_.resize(rows.size());
   for (int r = 0; r < rowCount; ++r) {
+    // A row given as before is shown as before.
+    auto& given = given_[static_cast<size_t>(r)];
+    if (given && *given == rows[static_cast<size_t>(r)]) continue;
+    given = rows[static_cast<size_t>(r)];
     TerminalRow target;
     for (int c = 0; c < kColumns; ++c)
       target[static_cast<size_t>(c)] = Look(rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);

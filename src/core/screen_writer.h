@@ -88,6 +88,7 @@ class ScreenWriter {
 
   TerminalCodes codes_;
   std::vector<TerminalRow> shown_;  // as each cell looks, see Look()
+  std::vector<std::optional<TerminalRow>> given_;  // the rows last drawn
   bool valid_ = false;
   int shownWidth_ = 0;
   int shownHeight_ = 0;

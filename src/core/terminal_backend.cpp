@@ -259,7 +259,8 @@ class TerminalBackend final : public Backend {
   };
   std::optional<Sent> sent_;
   std::optional<std::array<TerminalStyle, 256>> styles_;  // by PC attribute
-  std::vector<TerminalRow> rows_;
+  std::vector<TerminalRow> rows_;  // the rows of the picture last sent
+  int leftOutRow_ = 0;             // and the screen row it left out
   // The last picture the program presented, for redrawing.
   VideoBytes video_{};
   CursorState cursor_{};
@@ -337,7 +338,6 @@ void TerminalBackend::SendPicture() {
   if (sent_ && sent_->video == video_ && sent_->cursor.column == cursor_.column && sent_->cursor.row == cursor_.row &&
       sent_->cursor.visible == cursor_.visible && sent_->width == width && sent_->height == height)
     return;
-  sent_ = Sent{video_, cursor_, width, height};
   if (!styles_) {
     styles_.emplace();
     for (int attr = 0; attr < 256; ++attr)
@@ -346,10 +346,15 @@ void TerminalBackend::SendPicture() {
   // A terminal one row short shows the screen without the row it can spare
   // best now; when that row changes, every row below it moves.
   const int leftOut = height < kRows ? RowToLeaveOut(video_, cursor_) : 0;
-  rows_.clear();
+  // Only rows whose video memory changed are made again.
+  const bool sameRows = sent_ && leftOut == leftOutRow_ && !rows_.empty();
+  if (!sameRows) rows_.assign(static_cast<size_t>(leftOut == 0 ? kRows : kRows - 1), TerminalRow{});
   for (int row = 1; row <= kRows; ++row) {
-    if (row == leftOut) continue;
-    TerminalRow& cells = rows_.emplace_back();
+    const int shownRow = TerminalRowOf(row, leftOut);
+    if (shownRow == 0) continue;
+    const auto first = video_.begin() + (row - 1) * kColumns * 2;
+    if (sameRows && std::equal(first, first + kColumns * 2, sent_->video.begin() + (row - 1) * kColumns * 2)) continue;
+    TerminalRow& cells = rows_[static_cast<size_t>(shownRow - 1)];
     for (int column = 0; column < kColumns; ++column) {
       auto at = static_cast<size_t>(((row - 1) * kColumns + column) * 2);
       TerminalCell& cell = cells[static_cast<size_t>(column)];
@@ -358,6 +363,8 @@ void TerminalBackend::SendPicture() {
       cell.style.hidden = false;
     }
   }
+  sent_ = Sent{video_, cursor_, width, height};
+  leftOutRow_ = leftOut;
   std::optional<TerminalPosition> place;
   if (cursor_.visible) {
     const int row = std::clamp(cursor_.row, 1, kRows);
