@@ -241,7 +241,11 @@ void ScreenWriter::Draw(std::string& out, std::span<const TerminalRow> rows, int
       const TerminalCell& want = target[static_cast<size_t>(c)];
       if (shown[static_cast<size_t>(c)] == want) continue;
       if (r == rowCount - 1 && c == kColumns - 1 && lastCellScrolls) break;
-      if (c >= tailStart && width == kColumns && codes_.erasesInBackground && !codes_.clearToLineEnd.empty()) {
+      // Erasing fills with the pen's background where the terminal can, and
+      // with its own colours elsewhere.
+      const bool erasable = IsBlank(want) && (codes_.erasesInBackground || want.style.background < 0);
+      if (c >= tailStart && erasable && (width == kColumns || want.style.background < 0) &&
+          !codes_.clearToLineEnd.empty()) {
         int differing = 0;
         for (int k = c; k < kColumns; ++k) differing += shown[static_cast<size_t>(k)] == want ? 0 : 1;
         if (differing > static_cast<int>(codes_.clearToLineEnd.size())) {
@@ -250,6 +254,23 @@ void ScreenWriter::Draw(std::string& out, std::span<const TerminalRow> rows, int
           out += codes_.clearToLineEnd;
           std::fill(shown.begin() + c, shown.end(), want);
           break;
+        }
+      }
+      if (erasable && codes_.eraseCharacters) {
+        // A run of blanks erased in place: the cursor stays where it is.
+        int run = 1;
+        while (c + run < tailStart && target[static_cast<size_t>(c + run)] == want) ++run;
+        std::string erase = codes_.eraseCharacters(run);
+        // Writing the blanks would leave the cursor after them; erasing
+        // costs the move there too.
+        std::string skip = codes_.forward ? codes_.forward(run) : codes_.moveTo(r, c + run);
+        if (run > static_cast<int>(erase.size() + skip.size())) {
+          MoveTo(out, r, c, &shown, false);
+          SetPen(out, want);
+          out += erase;
+          std::fill(shown.begin() + c, shown.begin() + c + run, want);
+          c += run - 1;
+          continue;
         }
       }
       MoveTo(out, r, c, &shown, true);

@@ -34,6 +34,7 @@ struct TerminalCodes {
   std::function<std::string(int column)> toColumn;
   std::function<std::string(int row)> toRow;
   std::function<std::string(int count)> forward;
+  std::function<std::string(int count)> eraseCharacters;  // from the cursor on, which stays
   std::function<std::string(int colour)> foreground;
   std::function<std::string(int colour)> background;
   std::string carriageReturn;

@@ -188,6 +188,7 @@ TerminalCodes CodesOfTerminal() {
   codes.toColumn = WithOne("hpa");
   codes.toRow = WithOne("vpa");
   codes.forward = WithOne("cuf");
+  codes.eraseCharacters = WithOne("ech");
   codes.foreground = WithOne("setaf");
   codes.background = WithOne("setab");
   codes.carriageReturn = Capability("cr");

@@ -25,6 +25,7 @@ TerminalCodes XtermCodes(bool erasesInBackground, bool lean) {
     codes.toColumn = [](int column) { return "\x1b[" + std::to_string(column + 1) + "G"; };
     codes.toRow = [](int row) { return "\x1b[" + std::to_string(row + 1) + "d"; };
     codes.forward = [](int count) { return "\x1b[" + std::to_string(count) + "C"; };
+    codes.eraseCharacters = [](int count) { return "\x1b[" + std::to_string(count) + "X"; };
     codes.carriageReturn = "\r";
     codes.clearToLineEnd = "\x1b[K";
   }

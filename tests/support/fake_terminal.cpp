@@ -100,6 +100,10 @@ size_t FakeTerminal::Escape(const std::string& bytes, size_t at) {
     case 'G': column_ = (first == 0 ? 1 : first) - 1; break;
     case 'd': row_ = (first == 0 ? 1 : first) - 1; break;
     case 'C': column_ = std::min(width_ - 1, column_ + (first == 0 ? 1 : first)); break;
+    case 'X':
+      for (int c = column_; c < std::min(width_, column_ + (first == 0 ? 1 : first)); ++c)
+        cells_[static_cast<size_t>(row_ * width_ + c)] = Erased();
+      break;
     case 'K':
       EXPECT_EQ(first, 0);
       for (int c = column_; c < width_; ++c) cells_[static_cast<size_t>(row_ * width_ + c)] = Erased();
