@@ -58,6 +58,33 @@ std::string ScreenWriter::Normal() {
   return codes_.normal + codes_.defaultColours;
 }
 
+std::string ScreenWriter::MoveRows(int row, bool down) {
+  const std::string& code = down ? codes_.insertLine : codes_.deleteLine;
+  const int rows = static_cast<int>(shown_.size());
+  if (!valid_ || code.empty() || row < 0 || row >= rows || rows != shownHeight_) return {};
+  std::string out;
+  MoveTo(out, row, 0, nullptr, false);
+  out += code;
+  // The terminal puts the cursor at the start of the row; the freed row
+  // is blank in the pen's background where erasing uses it.
+  row_ = column_ = -1;
+  TerminalCell freed;
+  freed.style.background = codes_.erasesInBackground && pen_.known ? pen_.style.background : -1;
+  const auto first = static_cast<std::ptrdiff_t>(row);
+  if (down) {
+    std::rotate(shown_.begin() + first, shown_.end() - 1, shown_.end());
+    std::rotate(given_.begin() + first, given_.end() - 1, given_.end());
+    shown_[static_cast<size_t>(row)].fill(freed);
+    given_[static_cast<size_t>(row)].reset();
+  } else {
+    std::rotate(shown_.begin() + first, shown_.begin() + first + 1, shown_.end());
+    std::rotate(given_.begin() + first, given_.begin() + first + 1, given_.end());
+    shown_.back().fill(freed);
+    given_.back().reset();
+  }
+  return out;
+}
+
 // Whether text written with the pen as it is looks as `look` asks.
 bool ScreenWriter::PenShows(const TerminalCell& look) const {
   if (!pen_.known) return false;

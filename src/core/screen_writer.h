@@ -43,6 +43,7 @@ struct TerminalCodes {
   std::string bold, blink, reverse, underline;
   std::string clearScreen;      // and the cursor to the top left
   std::string clearToLineEnd;
+  std::string insertLine, deleteLine;  // at the cursor's row
   bool erasesInBackground = false;  // clearing fills with the current background
   bool wrapsLate = false;           // writing the last column does not wrap yet
   bool wrapsAtEdge = false;         // a glyph after the last column goes to the next row
@@ -73,6 +74,12 @@ class ScreenWriter {
   // The bytes that give the terminal its normal rendition, before anyone
   // else writes to it.
   std::string Normal();
+  // The bytes that move the terminal's rows from `row` (0-based) to its
+  // last one down by one (`down`, a line inserted at `row`) or up by one (a
+  // line deleted there), for rows of a picture that move as a whole; the
+  // row that comes free is drawn by the next Update. Nothing where the
+  // terminal cannot or its content is not known.
+  std::string MoveRows(int row, bool down);
 
  private:
   struct Pen {

@@ -200,6 +200,8 @@ TerminalCodes CodesOfTerminal() {
   codes.underline = Capability("smul");
   codes.clearScreen = Capability("clear");
   codes.clearToLineEnd = Capability("el");
+  codes.insertLine = Capability("il1");
+  codes.deleteLine = Capability("dl1");
   codes.erasesInBackground = tigetflag(const_cast<char*>("bce")) > 0;
   codes.wrapsLate = tigetflag(const_cast<char*>("xenl")) > 0;
   codes.wrapsAtEdge = tigetflag(const_cast<char*>("am")) > 0;
@@ -347,6 +349,13 @@ void TerminalBackend::SendPicture() {
   // A terminal one row short shows the screen without the row it can spare
   // best now; when that row changes, every row below it moves.
   const int leftOut = height < kRows ? RowToLeaveOut(video_, cursor_) : 0;
+  // When the row left out changes to or from the last one, the rows
+  // between the two move by one on the terminal: a line inserted or
+  // deleted moves them there, so they need not be sent again.
+  if (sent_ && leftOutRow_ != 0 && leftOut != 0) {
+    if (leftOutRow_ < leftOut && leftOut == kRows) Send(writer_.MoveRows(leftOutRow_ - 1, true));
+    if (leftOutRow_ > leftOut && leftOutRow_ == kRows) Send(writer_.MoveRows(leftOut - 1, false));
+  }
   // Only rows whose video memory changed are made again.
   const bool sameRows = sent_ && leftOut == leftOutRow_ && !rows_.empty();
   if (!sameRows) rows_.assign(static_cast<size_t>(leftOut == 0 ? kRows : kRows - 1), TerminalRow{});

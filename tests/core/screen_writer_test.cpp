@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ TerminalCodes XtermCodes(bool erasesInBackground, bool lean) {
     codes.eraseCharacters = [](int count) { return "\x1b[" + std::to_string(count) + "X"; };
     codes.carriageReturn = "\r";
     codes.clearToLineEnd = "\x1b[K";
+    codes.insertLine = "\x1b[L";
+    codes.deleteLine = "\x1b[M";
   }
   codes.foreground = [](int colour) {
     return colour < 8 ? "\x1b[3" + std::to_string(colour) + "m" : "\x1b[9" + std::to_string(colour - 8) + "m";
@@ -106,6 +109,19 @@ TEST(ScreenWriterTest, TheTerminalShowsEachPictureAndTheCursorWhereAsked) {
       for (auto& cell : row) cell = pictures.Cell();
     for (int picture = 0; picture < 300; ++picture) {
       if (picture > 0) pictures.Change(rows);
+      if (picture % 7 == 3) {
+        // Rows from one on move down or up by one as a whole, as when the
+        // row a short terminal leaves out changes.
+        const size_t from = pictures.Pick(rows.size());
+        const bool down = pictures.Pick(2) == 0;
+        if (down)
+          std::rotate(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.end() - 1, rows.end());
+        else
+          std::rotate(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                      rows.end());
+        for (auto& cell : rows[down ? from : rows.size() - 1]) cell = pictures.Cell();
+        terminal.Feed(writer.MoveRows(static_cast<int>(from), down));
+      }
       if (picture % 97 == 50) writer.Forget();  // as after a resize
       if (picture % 89 == 40) terminal.Feed(writer.Normal());
       std::optional<TerminalPosition> cursor;

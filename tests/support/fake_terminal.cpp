@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/cp437.h"
@@ -100,6 +101,20 @@ size_t FakeTerminal::Escape(const std::string& bytes, size_t at) {
     case 'G': column_ = (first == 0 ? 1 : first) - 1; break;
     case 'd': row_ = (first == 0 ? 1 : first) - 1; break;
     case 'C': column_ = std::min(width_ - 1, column_ + (first == 0 ? 1 : first)); break;
+    case 'L':  // a line inserted: the rows below move down, the last goes
+    case 'M':  // a line deleted: the rows below move up, a blank comes last
+      EXPECT_TRUE(list.empty() || first == 1);
+      {
+        auto rowAt = [&](int r) { return cells_.begin() + r * width_; };
+        if (command == 'L')
+          std::rotate(rowAt(row_), rowAt(height_ - 1), rowAt(height_));
+        else
+          std::rotate(rowAt(row_), rowAt(row_ + 1), rowAt(height_));
+        const int freed = command == 'L' ? row_ : height_ - 1;
+        for (int c = 0; c < width_; ++c) cells_[static_cast<size_t>(freed * width_ + c)] = Erased();
+      }
+      column_ = 0;
+      break;
     case 'X':
       for (int c = column_; c < std::min(width_, column_ + (first == 0 ? 1 : first)); ++c)
         cells_[static_cast<size_t>(row_ * width_ + c)] = Erased();
