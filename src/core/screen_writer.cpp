@@ -215,7 +215,7 @@ std::string ScreenWriter::Update(std::span<const TerminalRow> rows, int width, i
   }
   shownWidth_ = width;
   shownHeight_ = height;
-  // Clearing colours the whole terminal, so a colour is cleared with only
+  // Clearing colours the whole terminal, so it clears in a colour only
   // where the picture covers the terminal exactly; of the backgrounds that
   // blanks have most, the one that leaves the fewest bytes to send is taken.
   std::vector<int> backgrounds = {-1};
