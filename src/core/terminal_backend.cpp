@@ -8,6 +8,8 @@
 #include <csignal>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 
 #include <poll.h>
@@ -15,7 +17,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "core/console_rows.h"
 #include "core/cp437.h"
+#include "core/screen_writer.h"
 #include "core/keymap.h"
 
 #define NCURSES_WIDECHAR 1
@@ -158,6 +162,64 @@ std::vector<Binding> Bindings() {
   return list;
 }
 
+// A capability of the terminal description without its padding delays
+// ("$<5>"), which only slow terminals of long ago needed; empty if absent.
+std::string Capability(const char* name) {
+  const char* text = tigetstr(const_cast<char*>(name));
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  std::string code;
+  for (const char* at = text; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      const char* end = std::strchr(at, '>');
+      if (end != nullptr) {
+        at = end;
+        continue;
+      }
+    }
+    code += *at;
+  }
+  return code;
+}
+
+std::string Filled(const std::string& code, int first, int second = 0) {
+  const char* text = tiparm(code.c_str(), first, second);
+  return text != nullptr ? std::string(text) : std::string();
+}
+
+std::function<std::string(int)> WithOne(const char* name) {
+  std::string code = Capability(name);
+  if (code.empty()) return {};
+  return [code](int value) { return Filled(code, value); };
+}
+
+// The current terminal's codes, as the screen writer wants them.
+TerminalCodes CodesOfTerminal() {
+  TerminalCodes codes;
+  std::string cup = Capability("cup");
+  codes.moveTo = [cup](int row, int column) { return Filled(cup, row, column); };
+  codes.toColumn = WithOne("hpa");
+  codes.toRow = WithOne("vpa");
+  codes.forward = WithOne("cuf");
+  codes.eraseCharacters = WithOne("ech");
+  codes.foreground = WithOne("setaf");
+  codes.background = WithOne("setab");
+  codes.carriageReturn = Capability("cr");
+  codes.normal = Capability("sgr0");
+  codes.defaultColours = Capability("op");
+  codes.bold = Capability("bold");
+  codes.blink = Capability("blink");
+  codes.reverse = Capability("rev");
+  codes.underline = Capability("smul");
+  codes.clearScreen = Capability("clear");
+  codes.clearToLineEnd = Capability("el");
+  codes.insertLine = Capability("il1");
+  codes.deleteLine = Capability("dl1");
+  codes.erasesInBackground = tigetflag(const_cast<char*>("bce")) > 0;
+  codes.wrapsLate = tigetflag(const_cast<char*>("xenl")) > 0;
+  codes.wrapsAtEdge = tigetflag(const_cast<char*>("am")) > 0;
+  return codes;
+}
+
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd, bool handleSignals);
@@ -179,10 +241,10 @@ class TerminalBackend final : public Backend {
  private:
   bool TooSmall() const;
   void Redraw();
-  void DrawChangedCells();
+  void SendPicture();
+  void Send(const std::string& bytes);
+  void LetCursesDraw();
   void ShowNotice();
-  void PlaceCursor();
-  short PairFor(int foreground, int background);
   std::optional<KeyEvent> NextKey(bool block);
   enum class Wait { kReady, kTimedOut, kInterrupted, kHungUp };
   Wait WaitForInput(int timeoutMs);
@@ -192,7 +254,6 @@ class TerminalBackend final : public Backend {
   int64_t NowMs() const;
 
   SCREEN* screen_;
-  std::FILE* output_;
   int inputFd_;
   bool handleSignals_;
   // Signals ignored when the program started (nohup) stay ignored.
@@ -203,16 +264,24 @@ class TerminalBackend final : public Backend {
   bool suspended_ = false;
   bool monochrome_ = true;
   int colors_ = 0;
-  // What the terminal shows, to send only the cells that changed.
-  VideoBytes shown_{};
-  bool shownValid_ = false;
+  std::FILE* output_;
+  // Knows what the terminal shows, to send only the cells that changed.
+  ScreenWriter writer_;
+  // The picture last sent, to skip a present that changes nothing.
+  struct Sent {
+    VideoBytes video;
+    CursorState cursor;
+    int width, height;
+  };
+  std::optional<Sent> sent_;
+  std::optional<std::array<TerminalStyle, 256>> styles_;  // by PC attribute
+  std::vector<TerminalRow> rows_;  // the rows of the picture last sent
+  int leftOutRow_ = 0;             // and the screen row it left out
   // The last picture the program presented, for redrawing.
   VideoBytes video_{};
   CursorState cursor_{};
   bool noticeShown_ = false;
   int cursorVisibility_ = -1;
-  std::array<short, 16 * 8> pairs_{};
-  short nextPair_ = 1;
   // One escape window, the terminal's: ncurses waits it after an Esc, and
   // the decoder only for sequences that ncurses handed on byte by byte.
   keymap::KeyDecoder decoder_{kTerminalEscapeDelayMs};
@@ -220,7 +289,7 @@ class TerminalBackend final : public Backend {
 };
 
 TerminalBackend::TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd, bool handleSignals)
-    : screen_(screen), output_(output), inputFd_(inputFd), handleSignals_(handleSignals) {
+    : screen_(screen), inputFd_(inputFd), handleSignals_(handleSignals), output_(output), writer_(CodesOfTerminal()) {
   set_term(screen_);
   raw();
   noecho();
@@ -242,6 +311,10 @@ TerminalBackend::TerminalBackend(SCREEN* screen, std::FILE* output, int inputFd,
     colors_ = COLORS;
   }
   for (const Binding& binding : Bindings()) define_key(binding.sequence.c_str(), binding.code);
+  // ncurses' one refresh: it sends what it holds back (the switch to the
+  // full-screen mode) and finds nothing to send when keys are read later.
+  wnoutrefresh(stdscr);
+  doupdate();
   SetBracketedPaste(output_, true);
   for (int i = 0; i < kVideoBytes; i += 2) {
     video_[static_cast<size_t>(i)] = ' ';
@@ -276,55 +349,85 @@ int64_t TerminalBackend::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch_).count();
 }
 
-bool TerminalBackend::TooSmall() const { return getmaxx(stdscr) < kColumns || getmaxy(stdscr) < kRows; }
+bool TerminalBackend::TooSmall() const { return getmaxx(stdscr) < kColumns || getmaxy(stdscr) < kFewestRows; }
 
-short TerminalBackend::PairFor(int foreground, int background) {
-  if (foreground < 0 || background < 0) return 0;
-  size_t slot = static_cast<size_t>(foreground % 16) * 8 + static_cast<size_t>(background % 8);
-  if (pairs_[slot] == 0) {
-    // Pairs are made as attributes first appear; a terminal with few pairs
-    // shows the rest in its own colours.
-    if (nextPair_ >= COLOR_PAIRS) return 0;
-    init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background));
-    pairs_[slot] = nextPair_++;
+void TerminalBackend::SendPicture() {
+  const int height = getmaxy(stdscr);
+  const int width = getmaxx(stdscr);
+  if (sent_ && sent_->video == video_ && sent_->cursor.column == cursor_.column && sent_->cursor.row == cursor_.row &&
+      sent_->cursor.visible == cursor_.visible && sent_->width == width && sent_->height == height)
+    return;
+  if (!styles_) {
+    styles_.emplace();
+    for (int attr = 0; attr < 256; ++attr)
+      (*styles_)[static_cast<size_t>(attr)] = StyleForAttribute(static_cast<uint8_t>(attr), colors_, monochrome_);
   }
-  return pairs_[slot];
-}
-
-void TerminalBackend::DrawChangedCells() {
-  for (int row = 0; row < kRows; ++row) {
+  // A terminal one row short shows the screen without the row it can spare
+  // best now; when that row changes, every row below it moves.
+  const int leftOut = height < kRows ? RowToLeaveOut(video_, cursor_) : 0;
+  // When the row left out changes to or from the last one, the rows
+  // between the two move by one on the terminal: a line inserted or
+  // deleted moves them there, so they need not be sent again.
+  if (sent_ && leftOutRow_ != 0 && leftOut != 0) {
+    if (leftOutRow_ < leftOut && leftOut == kRows) Send(writer_.MoveRows(leftOutRow_ - 1, true));
+    if (leftOutRow_ > leftOut && leftOutRow_ == kRows) Send(writer_.MoveRows(leftOut - 1, false));
+  }
+  // Only rows whose video memory changed are made again.
+  const bool sameRows = sent_ && leftOut == leftOutRow_ && !rows_.empty();
+  if (!sameRows) rows_.assign(static_cast<size_t>(leftOut == 0 ? kRows : kRows - 1), TerminalRow{});
+  for (int row = 1; row <= kRows; ++row) {
+    const int shownRow = TerminalRowOf(row, leftOut);
+    if (shownRow == 0) continue;
+    const auto first = video_.begin() + (row - 1) * kColumns * 2;
+    if (sameRows && std::equal(first, first + kColumns * 2, sent_->video.begin() + (row - 1) * kColumns * 2)) continue;
+    TerminalRow& cells = rows_[static_cast<size_t>(shownRow - 1)];
     for (int column = 0; column < kColumns; ++column) {
-      auto at = static_cast<size_t>((row * kColumns + column) * 2);
-      uint8_t ch = video_[at];
-      uint8_t attr = video_[at + 1];
-      if (shownValid_ && shown_[at] == ch && shown_[at + 1] == attr) continue;
-      TerminalStyle style = StyleForAttribute(attr, colors_, monochrome_);
-      attr_t attrs = A_NORMAL;
-      if (style.bold) attrs |= A_BOLD;
-      if (style.blink) attrs |= A_BLINK;
-      if (style.reverse) attrs |= A_REVERSE;
-      if (style.underline) attrs |= A_UNDERLINE;
-      std::array<wchar_t, 2> glyph = {style.hidden ? L' ' : static_cast<wchar_t>(cp437::ToUnicode(ch)), L'\0'};
-      cchar_t cell;
-      setcchar(&cell, glyph.data(), attrs, monochrome_ ? short{0} : PairFor(style.foreground, style.background), nullptr);
-      // The bottom right cell reports that the cursor cannot move on; it is drawn all the same.
-      mvwadd_wch(stdscr, row, column, &cell);
+      auto at = static_cast<size_t>(((row - 1) * kColumns + column) * 2);
+      TerminalCell& cell = cells[static_cast<size_t>(column)];
+      cell.style = (*styles_)[video_[at + 1]];
+      cell.glyph = cell.style.hidden ? U' ' : cp437::ToUnicode(video_[at]);
+      cell.style.hidden = false;
     }
   }
-  shown_ = video_;
-  shownValid_ = true;
-}
-
-void TerminalBackend::PlaceCursor() {
-  int visibility = cursor_.visible ? 1 : 0;
+  sent_ = Sent{video_, cursor_, width, height};
+  leftOutRow_ = leftOut;
+  std::optional<TerminalPosition> place;
+  if (cursor_.visible) {
+    const int row = std::clamp(cursor_.row, 1, kRows);
+    // RowToLeaveOut keeps a shown cursor's row; were it left out all the
+    // same, the cursor would wait on the row above.
+    int shownRow = TerminalRowOf(row, leftOut);
+    if (shownRow == 0) shownRow = row - 1;
+    place = TerminalPosition{shownRow - 1, std::clamp(cursor_.column, 1, kColumns) - 1};
+  }
+  // The picture is drawn from the top left; rows and columns the terminal
+  // has beyond it stay blank.
+  Send(writer_.Update(rows_, width, height, place));
+  const int visibility = cursor_.visible ? 1 : 0;
   if (visibility != cursorVisibility_) {
     curs_set(visibility);
     cursorVisibility_ = visibility;
   }
-  wmove(stdscr, std::clamp(cursor_.row, 1, kRows) - 1, std::clamp(cursor_.column, 1, kColumns) - 1);
+}
+
+void TerminalBackend::Send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), output_);
+  std::fflush(output_);
+}
+
+// ncurses draws what the backend does not (the notice, the terminal's
+// first and last state), from the normal rendition; it clears the screen
+// first, so what the backend knew the terminal to show is gone.
+void TerminalBackend::LetCursesDraw() {
+  Send(writer_.Normal());
+  writer_.Forget();
+  sent_.reset();
+  clearok(curscr, TRUE);
 }
 
 void TerminalBackend::ShowNotice() {
+  LetCursesDraw();
   werase(stdscr);
   int width = getmaxx(stdscr);
   int height = getmaxy(stdscr);
@@ -341,7 +444,6 @@ void TerminalBackend::ShowNotice() {
   wnoutrefresh(stdscr);
   doupdate();
   noticeShown_ = true;
-  shownValid_ = false;
 }
 
 void TerminalBackend::Present(const VideoBytes& video, const CursorState& cursor) {
@@ -353,22 +455,18 @@ void TerminalBackend::Present(const VideoBytes& video, const CursorState& cursor
     if (!noticeShown_) ShowNotice();
     return;
   }
-  if (noticeShown_) {
-    werase(stdscr);
-    noticeShown_ = false;
-    shownValid_ = false;
-  }
-  DrawChangedCells();
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
+  noticeShown_ = false;
+  SendPicture();
 }
 
-// Everything again, as after a resize or a child program.
+// Everything again, as after a resize or a child program. ncurses has its
+// own refresh first (after a child program it takes the terminal back
+// with it), so that it finds nothing left to send at the next key read.
 void TerminalBackend::Redraw() {
-  clearok(curscr, TRUE);
+  LetCursesDraw();
   werase(stdscr);
-  shownValid_ = false;
+  wnoutrefresh(stdscr);
+  doupdate();
   noticeShown_ = false;
   cursorVisibility_ = -1;
   Present(video_, cursor_);
@@ -491,6 +589,7 @@ void TerminalBackend::Pause(int milliseconds) {
 void TerminalBackend::Suspend() {
   if (!active_ || suspended_) return;
   set_term(screen_);
+  LetCursesDraw();
   SetBracketedPaste(output_, false);
   def_prog_mode();
   endwin();
@@ -514,6 +613,7 @@ void TerminalBackend::Shutdown() {
   set_term(screen_);
   if (handleSignals_ && !ending_) RestoreSignalActions();
   if (!suspended_) {
+    LetCursesDraw();
     flushinp();
     SetBracketedPaste(output_, false);
     endwin();
@@ -557,7 +657,7 @@ TerminalStyle StyleForAttribute(uint8_t attr, int colors, bool monochrome) {
 }
 
 std::vector<std::string> SizeNoticeLines(int width, int height) {
-  std::string need = "Zelvora needs a terminal of at least 80 x 25;";
+  std::string need = "Zelvora needs a terminal of at least 80 x 24;";
   std::string have = "this one is " + std::to_string(width) + " x " + std::to_string(height);
   if (static_cast<int>(need.size() + 1 + have.size()) <= width) return {need + " " + have};
   return {need, have};
@@ -585,8 +685,8 @@ std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::strin
     return nullptr;
   }
   std::FILE* input = options.input != nullptr ? options.input : stdin;
-  std::FILE* output = options.output != nullptr ? options.output : stdout;
-  return std::make_unique<TerminalBackend>(screen, output, fileno(input), options.handleSignals);
+  return std::make_unique<TerminalBackend>(screen, options.output != nullptr ? options.output : stdout, fileno(input),
+                                           options.handleSignals);
 }
 
 bool UseTerminal() {

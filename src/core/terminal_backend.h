@@ -10,22 +10,11 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/screen_writer.h"
 
 namespace console {
 
 inline constexpr int kTerminalEscapeDelayMs = 25;
-
-// How one PC attribute shows on the terminal.
-struct TerminalStyle {
-  int foreground = -1;  // terminal colour number; -1 the terminal's own
-  int background = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-  bool underline = false;
-  bool hidden = false;  // the cell shows as a blank
-  bool operator==(const TerminalStyle&) const = default;
-};
 
 // `colors` is the number of colours the terminal has. A monochrome display
 // shows the attributes as a PC monochrome adapter does: 0x70 reverse,
@@ -36,7 +25,7 @@ TerminalStyle StyleForAttribute(uint8_t attr, int colors, bool monochrome);
 int TerminalKey(int code);
 
 // The lines of the notice shown instead of the screen on a terminal
-// smaller than 80 x 25.
+// smaller than 80 x 24.
 std::vector<std::string> SizeNoticeLines(int width, int height);
 
 struct TerminalOptions {

@@ -88,9 +88,9 @@ TEST(TerminalStyleTest, MonochromeShowsAttributesAsTheMonochromeAdapter) {
 TEST(TerminalStyleTest, SizeNoticeFitsTheTerminal) {
   using console::SizeNoticeLines;
   EXPECT_EQ(SizeNoticeLines(79, 30),
-            (std::vector<std::string>{"Zelvora needs a terminal of at least 80 x 25; this one is 79 x 30"}));
+            (std::vector<std::string>{"Zelvora needs a terminal of at least 80 x 24; this one is 79 x 30"}));
   EXPECT_EQ(SizeNoticeLines(60, 20),
-            (std::vector<std::string>{"Zelvora needs a terminal of at least 80 x 25;", "this one is 60 x 20"}));
+            (std::vector<std::string>{"Zelvora needs a terminal of at least 80 x 24;", "this one is 60 x 20"}));
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_P(TerminalTest, SmallTerminalShowsNoticeUntilResized) {
   options.height = 20;
   options.term = GetParam();
   ASSERT_TRUE(session_.Start({kKeyEcho}, options));
-  ASSERT_TRUE(session_.WaitForText("Zelvora needs a terminal of at least 80 x 25;")) << session_.Capture();
+  ASSERT_TRUE(session_.WaitForText("Zelvora needs a terminal of at least 80 x 24;")) << session_.Capture();
   EXPECT_NE(session_.Capture().find("this one is 60 x 20"), std::string::npos) << session_.Capture();
   EXPECT_EQ(session_.Capture().find("pid "), std::string::npos);
   // A key typed now does not reach the program.
@@ -199,8 +199,8 @@ TEST_P(TerminalTest, SmallTerminalShowsNoticeUntilResized) {
   EXPECT_EQ(session_.Capture().find("Zelvora needs"), std::string::npos);
   ExpectKey([&] { session_.SendKeys({"b"}); }, "98", "first key after the resize");
   // Smaller again while running: the notice comes back with the new size.
-  ASSERT_TRUE(session_.Resize(70, 24));
-  EXPECT_TRUE(session_.WaitForText("this one is 70 x 24")) << session_.Capture();
+  ASSERT_TRUE(session_.Resize(80, 23));
+  EXPECT_TRUE(session_.WaitForText("this one is 80 x 23")) << session_.Capture();
 }
 
 TEST_P(TerminalTest, QuitGivesExitStatusAndNormalScreen) {
