@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/os.h"
 #include "food/key_files.h"
@@ -30,6 +31,9 @@ struct FoodDatabase {
   // Circular and doubly linked through this head, which holds no keyword.
   // Walk it as: for (FoodKey* k = keys.next; k != &keys; k = k->next).
   FoodKey keys{&keys, &keys, {}, nullptr};
+  // The same keys ordered by keyword, for a binary search; keys of the same
+  // keyword (only a hand-made pair has them) stay in list order.
+  std::vector<FoodKey*> keysByWord;
 };
 
 // The one instance.

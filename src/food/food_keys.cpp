@@ -50,6 +50,29 @@ void UnlinkKey(FoodKey* key) {
   key->next->prev = key->prev;
 }
 
+bool KeywordBefore(const FoodKey* a, const FoodKey* b) { return a->keyword.View() < b->keyword.View(); }
+
+// The ordered keys anew from the list, after a load.
+void IndexAllKeys() {
+  std::vector<FoodKey*>& index = foodDatabase.keysByWord;
+  index.clear();
+  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) index.push_back(key);
+  std::stable_sort(index.begin(), index.end(), KeywordBefore);
+}
+
+// After the keys of the same keyword, as it was linked after them.
+void IndexKey(FoodKey* key) {
+  std::vector<FoodKey*>& index = foodDatabase.keysByWord;
+  index.insert(std::upper_bound(index.begin(), index.end(), key, KeywordBefore), key);
+}
+
+void UnindexKey(FoodKey* key) {
+  std::vector<FoodKey*>& index = foodDatabase.keysByWord;
+  const auto [from, to] = std::equal_range(index.begin(), index.end(), key, KeywordBefore);
+  const auto at = std::find(from, to, key);
+  if (at != to) index.erase(at);
+}
+
 void FreeChain(Posting* posting) {
   while (posting != nullptr) {
     Posting* next = posting->next;
@@ -288,14 +311,19 @@ KeyLoadResult LoadKeys(uint32_t recordCount) {
   os::IgnoreFailure(FinishKeyCommit());
   const KeyLoadResult result = LoadPair(recordCount);
   // Half a list would find some foods and not others.
-  if (result != kLoaded) FreeKeys();
+  if (result != kLoaded) {
+    FreeKeys();
+    return result;
+  }
+  IndexAllKeys();
   return result;
 }
 
 FoodKey* FindKey(std::string_view keyword) {
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next)
-    if (key->keyword.View() == keyword) return key;
-  return nullptr;
+  const std::vector<FoodKey*>& index = foodDatabase.keysByWord;
+  const auto at = std::lower_bound(index.begin(), index.end(), keyword,
+                                   [](const FoodKey* key, std::string_view word) { return key->keyword.View() < word; });
+  return at != index.end() && (*at)->keyword.View() == keyword ? *at : nullptr;
 }
 
 os::Status AddRecordKeys(const FoodRecord& record) {
@@ -327,6 +355,7 @@ os::Status AddRecordKeys(const FoodRecord& record) {
       key = newKeys[i];
       key->keyword = KeywordString::From(keywords[i]);
       LinkKeyAtEnd(key);
+      IndexKey(key);
     }
     AppendPosting(*key, postings[i]);
   }
@@ -346,6 +375,7 @@ void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber) {
       break;
     }
     if (key->postings == nullptr) {
+      UnindexKey(key);
       UnlinkKey(key);
       memory::Delete(key);
     }
@@ -389,6 +419,7 @@ void FreeKeys() {
     key = next;
   }
   foodDatabase.keys.next = foodDatabase.keys.prev = &foodDatabase.keys;
+  foodDatabase.keysByWord.clear();
 }
 
 size_t KeyCount() {

@@ -63,6 +63,13 @@ void CloseFoodFile(os::RecordFile& file);
 os::Status ReopenFoodFile(os::RecordFile& file);
 os::Status ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record);
 os::Status ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record);
+// Many records at once, for a list: one look at the file's size and one
+// read for each run of records that lie close together, the file position
+// left as it was. records[i] and statuses[i] belong to numbers[i] (the
+// three spans are as long); a number past the last whole record gives
+// kReadPastEnd, and a failed read fails the records of its run only.
+void ReadFoodRecords(os::RecordFile& file, std::span<const uint16_t> numbers, std::span<FoodRecord> records,
+                     std::span<os::Status> statuses);
 // A record added at the end that could not be written whole (a full disk,
 // a write error) is cut off again: the file keeps whole records only.
 os::Status WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record);

@@ -1,7 +1,9 @@
 #include "food/food_search.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/console.h"
@@ -27,10 +29,52 @@ struct PickLine {
   uint16_t calories = 0;
 };
 
-bool ChainHolds(const FoodKey* key, uint16_t recordNumber) {
-  for (const Posting* p = key->postings; p != nullptr; p = p->next)
-    if (p->recordNumber == recordNumber) return true;
-  return false;
+// The record numbers of a chain in ascending order, for intersecting
+// chains by merging. A chain built by the key builder is ascending already;
+// one the editor changed may not be.
+std::vector<uint16_t> AscendingRecords(const FoodKey* key) {
+  std::vector<uint16_t> numbers;
+  bool ascending = true;
+  for (const Posting* p = key->postings; p != nullptr; p = p->next) {
+    if (!numbers.empty() && p->recordNumber < numbers.back()) ascending = false;
+    numbers.push_back(p->recordNumber);
+  }
+  if (!ascending) std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// Whether ascending numbers hold n, asked mostly with growing n: the
+// cursor gallops forward from the last answer, so a walk over another
+// ascending chain costs about the length of both. A step back searches
+// the whole range again.
+class AscendingLookup {
+ public:
+  explicit AscendingLookup(std::span<const uint16_t> numbers) : numbers_(numbers) {}
+  bool Holds(uint16_t n) {
+    if (at_ > 0 && numbers_[at_ - 1] >= n) at_ = 0;
+    size_t step = 1, low = at_;
+    while (low + step < numbers_.size() && numbers_[low + step] < n) {
+      low += step;
+      step *= 2;
+    }
+    const size_t high = std::min(low + step + 1, numbers_.size());
+    at_ = static_cast<size_t>(std::lower_bound(numbers_.begin() + static_cast<std::ptrdiff_t>(low),
+                                               numbers_.begin() + static_cast<std::ptrdiff_t>(high), n) -
+                              numbers_.begin());
+    return at_ < numbers_.size() && numbers_[at_] == n;
+  }
+
+ private:
+  std::span<const uint16_t> numbers_;
+  size_t at_ = 0;
+};
+
+// The numbers both ascending lists hold, each once.
+std::vector<uint16_t> CommonRecords(std::span<const uint16_t> a, std::span<const uint16_t> b) {
+  std::vector<uint16_t> common;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
+  common.erase(std::unique(common.begin(), common.end()), common.end());
+  return common;
 }
 
 std::string LineText(const PickLine& line) {
@@ -124,6 +168,14 @@ int PickList::Run() {
   }
 }
 
+// The records a search found, in pick-list order, each with its record
+// and how its read went.
+struct FoundFoods {
+  std::vector<uint16_t> numbers;
+  std::vector<FoodRecord> records;
+  std::vector<os::Status> statuses;
+};
+
 // Record numbers as a set, for the forgiving steps, whose queries may
 // meet long chains many times.
 class RecordSet {
@@ -131,7 +183,7 @@ class RecordSet {
   RecordSet() : held_(size_t{1} << 16) {}
   bool Holds(uint16_t n) const { return held_[n]; }
   void Add(uint16_t n) { held_[n] = true; }
-  void Clear() { std::fill(held_.begin(), held_.end(), false); }
+  void Remove(uint16_t n) { held_[n] = false; }
 
  private:
   std::vector<bool> held_;
@@ -156,19 +208,19 @@ bool NameHoldsWord(std::string_view name, std::string_view word) {
   return false;
 }
 
+bool NeedsLongWordCheck(const SearchWords& words, size_t used) {
+  for (size_t i = 0; i < used && i < words.size(); ++i)
+    if (words[i].size() > kKeywordLength) return true;
+  return false;
+}
+
 // A key holds the first letters of a word only (CHICK: chicken and
-// chickpeas). Whether the record's name holds each of the first `used`
-// words that is longer than a key in full, or, with otherForms, in its
-// other singular or plural form ("peppers": Bell pepper). A record that
-// cannot be read is kept: the pick list says so.
-bool NameHoldsLongWords(uint16_t recordNumber, const SearchWords& words, size_t used, bool otherForms) {
-  bool needed = false;
-  for (size_t i = 0; i < used; ++i) needed = needed || words[i].size() > kKeywordLength;
-  if (!needed) return true;
-  FoodRecord record;
-  if (ReadFoodRecord(foodDatabase.records, recordNumber, record) != os::kOk) return true;
-  auto holds = [&](const std::string& word) { return NameHoldsWord(record.name, word); };
-  for (size_t i = 0; i < used; ++i) {
+// chickpeas). Whether the name holds each of the first `used` words that
+// is longer than a key in full, or, with otherForms, in its other singular
+// or plural form ("peppers": Bell pepper).
+bool NameHoldsLongWords(std::string_view name, const SearchWords& words, size_t used, bool otherForms) {
+  auto holds = [&](const std::string& word) { return NameHoldsWord(name, word); };
+  for (size_t i = 0; i < used && i < words.size(); ++i) {
     if (words[i].size() <= kKeywordLength || holds(words[i])) continue;
     if (!otherForms) return false;
     const std::vector<std::string> forms = OtherWordForms(words[i]);
@@ -177,9 +229,55 @@ bool NameHoldsLongWords(uint16_t recordNumber, const SearchWords& words, size_t 
   return true;
 }
 
+// The records a search read on its way, so that none is read twice: the
+// forgiving steps may meet a record in many queries, and the pick list
+// shows what they read.
+class RecordCache {
+ public:
+  // Reads, in one batch, those of `numbers` not read before.
+  void Read(std::span<const uint16_t> numbers) {
+    std::vector<uint16_t> missing;
+    for (uint16_t n : numbers)
+      if (slots_.try_emplace(n, records_.size() + missing.size()).second) missing.push_back(n);
+    if (missing.empty()) return;
+    records_.resize(records_.size() + missing.size());
+    statuses_.resize(records_.size());
+    const size_t from = records_.size() - missing.size();
+    ReadFoodRecords(foodDatabase.records, missing, std::span(records_).subspan(from),
+                    std::span(statuses_).subspan(from));
+  }
+  // nullptr when the record was not read or could not be.
+  const FoodRecord* Find(uint16_t n) const {
+    const auto slot = slots_.find(n);
+    if (slot == slots_.end() || !statuses_[slot->second].ok()) return nullptr;
+    return &records_[slot->second];
+  }
+  bool WasRead(uint16_t n) const { return slots_.contains(n); }
+  // The records of `numbers`, in their order, with the status of each read;
+  // those not read yet are read now.
+  void TakeInto(std::span<const uint16_t> numbers, FoundFoods& found) {
+    Read(numbers);
+    found.records.clear();
+    found.statuses.clear();
+    found.records.reserve(numbers.size());
+    for (uint16_t n : numbers) {
+      const size_t slot = slots_.at(n);
+      found.records.push_back(records_[slot]);
+      found.statuses.push_back(statuses_[slot]);
+    }
+  }
+
+ private:
+  std::unordered_map<uint16_t, size_t> slots_;
+  std::vector<FoodRecord> records_;
+  std::vector<os::Status> statuses_;
+};
+
 // The records of a rewritten query: every keyword must have a key and the
 // record must carry them all. Appended to `found` unless `listed` has them.
-void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, RecordSet& listed, RecordSet& scratch) {
+// `seen` is scratch, empty before and after.
+void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, RecordSet& listed, RecordSet& seen,
+                     RecordCache& cache) {
   // The words are whole and free of stop words already; as keywords only
   // the first three count, each cut to its first letters.
   std::vector<const FoodKey*> keys;
@@ -189,21 +287,27 @@ void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, Rec
     keys.push_back(key);
   }
   if (keys.empty()) return;
-  // scratch: the records of the first key that every later key holds too.
-  scratch.Clear();
-  for (const Posting* p = keys[0]->postings; p != nullptr; p = p->next) scratch.Add(p->recordNumber);
-  for (size_t k = 1; k < keys.size(); ++k) {
-    RecordSet next;
-    for (const Posting* p = keys[k]->postings; p != nullptr; p = p->next)
-      if (scratch.Holds(p->recordNumber)) next.Add(p->recordNumber);
-    std::swap(scratch, next);
-  }
+  // The records of the first key that every later key holds too.
+  std::vector<uint16_t> common = AscendingRecords(keys[0]);
+  for (size_t k = 1; k < keys.size() && !common.empty(); ++k) common = CommonRecords(common, AscendingRecords(keys[k]));
+  std::vector<uint16_t> candidates;
+  AscendingLookup inCommon(common);
   for (const Posting* p = keys[0]->postings; p != nullptr; p = p->next) {
-    if (!scratch.Holds(p->recordNumber) || listed.Holds(p->recordNumber)) continue;
-    // A rewritten word must be in the name as it was rewritten.
-    if (!NameHoldsLongWords(p->recordNumber, query, keys.size(), false)) continue;
-    listed.Add(p->recordNumber);
-    found.push_back(p->recordNumber);
+    const uint16_t n = p->recordNumber;
+    if (seen.Holds(n) || listed.Holds(n) || !inCommon.Holds(n)) continue;
+    seen.Add(n);
+    candidates.push_back(n);
+  }
+  for (uint16_t n : candidates) seen.Remove(n);
+  // A rewritten word must be in the name as it was rewritten. A record
+  // that cannot be read is kept: the pick list says so.
+  const bool check = NeedsLongWordCheck(query, keys.size());
+  if (check) cache.Read(candidates);
+  for (uint16_t n : candidates) {
+    const FoodRecord* record = check ? cache.Find(n) : nullptr;
+    if (record != nullptr && !NameHoldsLongWords(record->name, query, keys.size(), false)) continue;
+    listed.Add(n);
+    found.push_back(n);
   }
 }
 
@@ -212,6 +316,8 @@ bool ReadOrReport(uint16_t recordNumber, FoodRecord& record) {
   ShowMessageAndWait("Food records are not available. Press a key");
   return false;
 }
+
+void ReportUnreadable() { ShowMessageAndWait("Food records are not available. Press a key"); }
 
 }  // namespace
 
@@ -241,43 +347,81 @@ FoodKey* SearchKeys(const Keywords& keywords) {
   FoodKey* key2 = keywords[1].empty() ? nullptr : FindKey(keywords[1]);
   FoodKey* key3 = keywords[2].empty() ? nullptr : FindKey(keywords[2]);
   if (key1 == nullptr) return nullptr;
+  const std::vector<uint16_t> records2 = key2 != nullptr ? AscendingRecords(key2) : std::vector<uint16_t>{};
+  const std::vector<uint16_t> records3 = key3 != nullptr ? AscendingRecords(key3) : std::vector<uint16_t>{};
+  AscendingLookup in2(records2), in3(records3);
   for (Posting* p = key1->postings; p != nullptr; p = p->next) {
     bool marked = true;
-    if (key2 != nullptr) marked = ChainHolds(key2, p->recordNumber);
-    if (key3 != nullptr && marked) marked = ChainHolds(key3, p->recordNumber);
+    if (key2 != nullptr) marked = in2.Holds(p->recordNumber);
+    if (key3 != nullptr && marked) marked = in3.Holds(p->recordNumber);
     p->mark = marked ? 1 : 0;
   }
   return key1;
 }
 
-std::vector<uint16_t> SearchFoods(std::string_view text) {
-  std::vector<uint16_t> found;
+namespace {
+
+// The search of SearchFoods; with readAll, every record found comes with
+// it, read once whatever the steps looked at.
+FoundFoods Search(std::string_view text, bool readAll) {
+  FoundFoods found;
   if (FoodKey* key = SearchKeys(MakeKeywords(text)); key != nullptr) {
     for (const Posting* p = key->postings; p != nullptr; p = p->next)
-      if (p->mark != 0) found.push_back(p->recordNumber);
+      if (p->mark != 0) found.numbers.push_back(p->recordNumber);
     ClearMarks(*key);
   }
   const SearchWords words = SplitSearchWords(text);
-  if (!found.empty()) {
+  if (!found.numbers.empty()) {
+    const size_t used = std::min(words.size(), Keywords{}.size());
+    if (!NeedsLongWordCheck(words, used)) {
+      if (readAll) {
+        found.records.resize(found.numbers.size());
+        found.statuses.resize(found.numbers.size());
+        ReadFoodRecords(foodDatabase.records, found.numbers, found.records, found.statuses);
+      }
+      return found;
+    }
     // A key holds a word's first letters only: "chickpeas" finds chicken
     // too. The foods whose names hold the typed words in full (or in their
-    // other singular or plural form) come first, each part in file order.
-    const size_t used = std::min(words.size(), Keywords{}.size());
-    std::stable_partition(found.begin(), found.end(),
-                          [&](uint16_t recordNumber) { return NameHoldsLongWords(recordNumber, words, used, true); });
-    return found;
+    // other singular or plural form) come first, each part in file order. A
+    // record that cannot be read stays in front: the pick list says so.
+    const size_t count = found.numbers.size();
+    std::vector<FoodRecord> records(count);
+    std::vector<os::Status> statuses(count);
+    ReadFoodRecords(foodDatabase.records, found.numbers, records, statuses);
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&](size_t i) {
+      return !statuses[i].ok() || NameHoldsLongWords(records[i].name, words, used, true);
+    });
+    FoundFoods ordered;
+    ordered.numbers.reserve(count);
+    for (size_t i : order) ordered.numbers.push_back(found.numbers[i]);
+    if (readAll) {
+      ordered.records.reserve(count);
+      ordered.statuses.reserve(count);
+      for (size_t i : order) {
+        ordered.records.push_back(std::move(records[i]));
+        ordered.statuses.push_back(statuses[i]);
+      }
+    }
+    return ordered;
   }
   if (words.empty()) return found;
-  RecordSet listed, scratch;
+  RecordSet listed, seen;
+  RecordCache cache;
   for (ForgivingStep step : kForgivingSteps) {
-    for (const SearchWords& query : RewrittenQueries(step, words)) AddQueryMatches(query, found, listed, scratch);
-    if (!found.empty()) break;
+    for (const SearchWords& query : RewrittenQueries(step, words))
+      AddQueryMatches(query, found.numbers, listed, seen, cache);
+    if (!found.numbers.empty()) break;
   }
+  if (readAll) cache.TakeInto(found.numbers, found);
   return found;
 }
 
-PickResult PickFood(std::span<const uint16_t> matches, FoodRecord& record) {
-  const int marked = static_cast<int>(matches.size());
+// The pick list over records read already.
+PickResult PickFrom(FoundFoods& found, FoodRecord& record) {
+  const int marked = static_cast<int>(found.numbers.size());
   if (marked == 0) return PickResult::NothingMarked;
 
   // Every match is listed; the count on the frame widens as needed.
@@ -298,9 +442,13 @@ PickResult PickFood(std::span<const uint16_t> matches, FoodRecord& record) {
     pickListWindow.Done();
     return PickResult::ReadFailed;
   };
-  for (int n = 0; n < marked; ++n) {
-    if (!ReadOrReport(matches[static_cast<size_t>(n)], record)) return fail();
-    lines.push_back({record.name, record.comments, record.calories});
+  for (size_t n = 0; n < found.numbers.size(); ++n) {
+    if (!found.statuses[n].ok()) {
+      ReportUnreadable();
+      return fail();
+    }
+    FoodRecord& read = found.records[n];
+    lines.push_back({std::move(read.name), std::move(read.comments), read.calories});
     if (static_cast<int>(lines.size()) <= PickListWindow::kMaxLines) {
       currentAttr = settings.colors.lists;
       PutText(kAreaLeft, kFirstListRow + static_cast<int>(lines.size()) - 1, LineText(lines.back()));
@@ -310,7 +458,8 @@ PickResult PickFood(std::span<const uint16_t> matches, FoodRecord& record) {
   PickList list(lines);
   int chosen = list.Run();
   console::SetTextAttr(settings.colors.lists);
-  if (!ReadOrReport(matches[static_cast<size_t>(chosen == 0 ? 0 : chosen - 1)], record)) return fail();
+  // The chosen record is read once more, as the file holds it now.
+  if (!ReadOrReport(found.numbers[static_cast<size_t>(chosen == 0 ? 0 : chosen - 1)], record)) return fail();
   if (chosen == 0) {
     pickListWindow.Done();
     return PickResult::Escaped;
@@ -318,9 +467,22 @@ PickResult PickFood(std::span<const uint16_t> matches, FoodRecord& record) {
   return PickResult::Chosen;
 }
 
+}  // namespace
+
+std::vector<uint16_t> SearchFoods(std::string_view text) { return Search(text, false).numbers; }
+
+PickResult PickFood(std::span<const uint16_t> matches, FoodRecord& record) {
+  FoundFoods found;
+  found.numbers.assign(matches.begin(), matches.end());
+  found.records.resize(found.numbers.size());
+  found.statuses.resize(found.numbers.size());
+  ReadFoodRecords(foodDatabase.records, found.numbers, found.records, found.statuses);
+  return PickFrom(found, record);
+}
+
 bool FindFood(std::string_view text, FoodRecord& record) {
-  const std::vector<uint16_t> matches = SearchFoods(text);
-  PickResult result = PickFood(matches, record);
+  FoundFoods found = Search(text, true);
+  PickResult result = PickFrom(found, record);
   if (result == PickResult::Chosen) return true;
   if (result == PickResult::Escaped) return false;
   ShowMessageAndWait("Food not found");
