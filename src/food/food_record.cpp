@@ -113,14 +113,14 @@ namespace {
 
 // Records this close together are read as one run: a few unused bytes
 // cost less than another system call. A run never outgrows its buffer.
-constexpr uint32_t kRunGapRecords = 16;
-constexpr uint32_t kMaxRunRecords = 512;
+constexpr uint32_t kRunGapRecords = 64;
+constexpr uint32_t kMaxRunRecords = 4096;
 
 }  // namespace
 
-void ReadFoodRecords(os::RecordFile& file, std::span<const uint16_t> numbers, std::span<FoodRecord> records,
-                     std::span<os::Status> statuses) {
-  const size_t total = std::min({numbers.size(), records.size(), statuses.size()});
+void ReadFoodRecordImages(os::RecordFile& file, std::span<const uint16_t> numbers, std::span<uint8_t> images,
+                          std::span<os::Status> statuses) {
+  const size_t total = std::min({numbers.size(), images.size() / kFoodRecordSize, statuses.size()});
   uint32_t count = 0;
   if (const os::Status sized = os::Size(file, count); !sized.ok()) {
     std::fill_n(statuses.begin(), total, sized);
@@ -136,7 +136,9 @@ void ReadFoodRecords(os::RecordFile& file, std::span<const uint16_t> numbers, st
     for (; end < total; ++end) {
       const uint32_t n = numbers[end];
       const uint32_t low = std::min(first, n), high = std::max(last, n);
-      if (high - low >= kMaxRunRecords || (n > last && n - last > kRunGapRecords) || (n < first && first - n > kRunGapRecords)) break;
+      const bool farAfter = n > last && n - last > kRunGapRecords;
+      const bool farBefore = n < first && first - n > kRunGapRecords;
+      if (farAfter || farBefore || high - low >= kMaxRunRecords) break;
       first = low;
       last = high;
     }
@@ -156,14 +158,43 @@ void ReadFoodRecords(os::RecordFile& file, std::span<const uint16_t> numbers, st
       } else if (numbers[i] >= count || offset >= wholeRecords) {
         statuses[i] = os::kReadPastEnd;
       } else {
-        DecodeFoodRecord(std::span<const uint8_t, kFoodRecordSize>(buffer.data() + offset * kFoodRecordSize, kFoodRecordSize),
-                         records[i]);
+        std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(offset * kFoodRecordSize), kFoodRecordSize,
+                    images.begin() + static_cast<std::ptrdiff_t>(i * kFoodRecordSize));
         statuses[i] = os::kOk;
       }
     }
     start = end;
   }
 }
+
+void ReadFoodRecords(os::RecordFile& file, std::span<const uint16_t> numbers, std::span<FoodRecord> records,
+                     std::span<os::Status> statuses) {
+  const size_t total = std::min({numbers.size(), records.size(), statuses.size()});
+  std::vector<uint8_t> images(total * kFoodRecordSize);
+  ReadFoodRecordImages(file, numbers.first(total), images, statuses.first(total));
+  for (size_t i = 0; i < total; ++i)
+    if (statuses[i].ok())
+      DecodeFoodRecord(std::span<const uint8_t, kFoodRecordSize>(images.data() + i * kFoodRecordSize, kFoodRecordSize),
+                       records[i]);
+}
+
+namespace {
+
+std::string_view ShortStringIn(std::span<const uint8_t, kFoodRecordSize> bytes, size_t offset, size_t capacity) {
+  return {reinterpret_cast<const char*>(bytes.data() + offset + 1), std::min<size_t>(bytes[offset], capacity)};
+}
+
+}  // namespace
+
+std::string_view FoodNameIn(std::span<const uint8_t, kFoodRecordSize> bytes) {
+  return ShortStringIn(bytes, kFoodNameOffset, kFoodNameLength);
+}
+
+std::string_view FoodCommentsIn(std::span<const uint8_t, kFoodRecordSize> bytes) {
+  return ShortStringIn(bytes, kFoodCommentsOffset, kFoodCommentLength);
+}
+
+uint16_t FoodCaloriesIn(std::span<const uint8_t, kFoodRecordSize> bytes) { return GetWord(bytes, kFoodCaloriesOffset); }
 
 os::Status WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record) {
   uint32_t count = 0;

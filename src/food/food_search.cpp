@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,9 +24,11 @@ constexpr int kFirstListRow = 10;
 constexpr int kAreaLeft = 5, kAreaRight = 77;
 constexpr int kAreaWidth = kAreaRight - kAreaLeft + 1;
 
+// A line of the list: the texts point into the record bytes the search
+// read, which outlive the list.
 struct PickLine {
-  std::string name;
-  std::string comments;
+  std::string_view name;
+  std::string_view comments;
   uint16_t calories = 0;
 };
 
@@ -78,11 +81,12 @@ std::vector<uint16_t> CommonRecords(std::span<const uint16_t> a, std::span<const
 }
 
 std::string LineText(const PickLine& line) {
-  std::string text = PadRight("  " + line.name, 32);
+  std::string text = PadRight("  " + std::string(line.name), 32);
   std::string calories = std::to_string(line.calories);
   if (calories.size() < 4) calories.insert(0, 4 - calories.size(), ' ');
   text += calories;
-  text = PadRight(text, 42) + line.comments;
+  text = PadRight(text, 42);
+  text += line.comments;
   return PadRight(text, kAreaWidth);
 }
 
@@ -168,12 +172,22 @@ int PickList::Run() {
   }
 }
 
-// The records a search found, in pick-list order, each with its record
-// and how its read went.
+// The records a search found, in pick-list order, each with the bytes
+// read for it and how its read went.
 struct FoundFoods {
   std::vector<uint16_t> numbers;
-  std::vector<FoodRecord> records;
+  std::vector<uint8_t> images;  // kFoodRecordSize bytes for each number
   std::vector<os::Status> statuses;
+
+  std::span<const uint8_t, kFoodRecordSize> Image(size_t i) const {
+    return std::span<const uint8_t, kFoodRecordSize>(images.data() + i * kFoodRecordSize, kFoodRecordSize);
+  }
+  // Reads every record of `numbers` anew.
+  void ReadAll() {
+    images.assign(numbers.size() * kFoodRecordSize, 0);
+    statuses.assign(numbers.size(), os::kOk);
+    ReadFoodRecordImages(foodDatabase.records, numbers, images, statuses);
+  }
 };
 
 // Record numbers as a set, for the forgiving steps, whose queries may
@@ -193,41 +207,56 @@ char UpperAscii(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(c
 
 // Whether a word of the name is `word` or begins with it (BEVERAGE:
 // "Beverages"), or is an abbreviation of it ("subst." for SUBSTITUTE).
+// Whether the first n characters of `mixed`, in upper case, are those of
+// `upper`.
+bool SameInUpperCase(std::string_view mixed, std::string_view upper, size_t n) {
+  if (mixed.size() < n || upper.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (UpperAscii(mixed[i]) != upper[i]) return false;
+  return true;
+}
+
 bool NameHoldsWord(std::string_view name, std::string_view word) {
   size_t p = 0;
   while (p < name.size()) {
     const size_t end = std::min(name.find_first_of(" ,/", p), name.size());
-    std::string nameWord;
-    for (size_t i = p; i < end; ++i) nameWord.push_back(UpperAscii(name[i]));
+    std::string_view nameWord = name.substr(p, end - p);
     p = end + 1;
     const bool abbreviated = !nameWord.empty() && nameWord.back() == '.';
-    if (abbreviated) nameWord.pop_back();
-    if (nameWord.starts_with(word)) return true;
-    if (abbreviated && nameWord.size() >= kKeywordLength && word.starts_with(nameWord)) return true;
+    if (abbreviated) nameWord.remove_suffix(1);
+    if (SameInUpperCase(nameWord, word, word.size())) return true;
+    if (abbreviated && nameWord.size() >= kKeywordLength && SameInUpperCase(nameWord, word, nameWord.size())) return true;
   }
-  return false;
-}
-
-bool NeedsLongWordCheck(const SearchWords& words, size_t used) {
-  for (size_t i = 0; i < used && i < words.size(); ++i)
-    if (words[i].size() > kKeywordLength) return true;
   return false;
 }
 
 // A key holds the first letters of a word only (CHICK: chicken and
-// chickpeas). Whether the name holds each of the first `used` words that
-// is longer than a key in full, or, with otherForms, in its other singular
-// or plural form ("peppers": Bell pepper).
-bool NameHoldsLongWords(std::string_view name, const SearchWords& words, size_t used, bool otherForms) {
-  auto holds = [&](const std::string& word) { return NameHoldsWord(name, word); };
-  for (size_t i = 0; i < used && i < words.size(); ++i) {
-    if (words[i].size() <= kKeywordLength || holds(words[i])) continue;
-    if (!otherForms) return false;
-    const std::vector<std::string> forms = OtherWordForms(words[i]);
-    if (std::none_of(forms.begin(), forms.end(), holds)) return false;
+// chickpeas). Tells whether a name holds each of the first `used` words
+// that is longer than a key in full, or, with otherForms, in its other
+// singular or plural form ("peppers": Bell pepper).
+class LongWordTest {
+ public:
+  LongWordTest(const SearchWords& words, size_t used, bool otherForms) {
+    for (size_t i = 0; i < used && i < words.size(); ++i) {
+      if (words[i].size() <= kKeywordLength) continue;
+      forms_.push_back({words[i]});
+      if (otherForms)
+        for (std::string& form : OtherWordForms(words[i])) forms_.back().push_back(std::move(form));
+    }
   }
-  return true;
-}
+  // False when no word is longer than a key: every name passes.
+  bool Needed() const { return !forms_.empty(); }
+  bool Passes(std::string_view name) const {
+    for (const std::vector<std::string>& forms : forms_)
+      if (std::none_of(forms.begin(), forms.end(), [&](const std::string& form) { return NameHoldsWord(name, form); }))
+        return false;
+    return true;
+  }
+
+ private:
+  // For each long word, the word and then its other forms.
+  std::vector<std::vector<std::string>> forms_;
+};
 
 // The records a search read on its way, so that none is read twice: the
 // forgiving steps may meet a record in many queries, and the pick list
@@ -238,38 +267,39 @@ class RecordCache {
   void Read(std::span<const uint16_t> numbers) {
     std::vector<uint16_t> missing;
     for (uint16_t n : numbers)
-      if (slots_.try_emplace(n, records_.size() + missing.size()).second) missing.push_back(n);
+      if (slots_.try_emplace(n, statuses_.size() + missing.size()).second) missing.push_back(n);
     if (missing.empty()) return;
-    records_.resize(records_.size() + missing.size());
-    statuses_.resize(records_.size());
-    const size_t from = records_.size() - missing.size();
-    ReadFoodRecords(foodDatabase.records, missing, std::span(records_).subspan(from),
-                    std::span(statuses_).subspan(from));
+    const size_t from = statuses_.size();
+    images_.resize((from + missing.size()) * kFoodRecordSize);
+    statuses_.resize(from + missing.size());
+    ReadFoodRecordImages(foodDatabase.records, missing, std::span(images_).subspan(from * kFoodRecordSize),
+                         std::span(statuses_).subspan(from));
   }
-  // nullptr when the record was not read or could not be.
-  const FoodRecord* Find(uint16_t n) const {
+  // The name of a record read before; nothing when it could not be read.
+  std::optional<std::string_view> Name(uint16_t n) const {
     const auto slot = slots_.find(n);
-    if (slot == slots_.end() || !statuses_[slot->second].ok()) return nullptr;
-    return &records_[slot->second];
+    if (slot == slots_.end() || !statuses_[slot->second].ok()) return std::nullopt;
+    return FoodNameIn(Image(slot->second));
   }
-  bool WasRead(uint16_t n) const { return slots_.contains(n); }
-  // The records of `numbers`, in their order, with the status of each read;
+  // The records of `numbers`, in their order, each with how its read went;
   // those not read yet are read now.
-  void TakeInto(std::span<const uint16_t> numbers, FoundFoods& found) {
-    Read(numbers);
-    found.records.clear();
-    found.statuses.clear();
-    found.records.reserve(numbers.size());
-    for (uint16_t n : numbers) {
-      const size_t slot = slots_.at(n);
-      found.records.push_back(records_[slot]);
-      found.statuses.push_back(statuses_[slot]);
+  void TakeInto(FoundFoods& found) {
+    Read(found.numbers);
+    found.images.resize(found.numbers.size() * kFoodRecordSize);
+    found.statuses.resize(found.numbers.size());
+    for (size_t i = 0; i < found.numbers.size(); ++i) {
+      const size_t slot = slots_.at(found.numbers[i]);
+      std::copy_n(Image(slot).begin(), kFoodRecordSize, found.images.begin() + static_cast<std::ptrdiff_t>(i * kFoodRecordSize));
+      found.statuses[i] = statuses_[slot];
     }
   }
 
  private:
+  std::span<const uint8_t, kFoodRecordSize> Image(size_t slot) const {
+    return std::span<const uint8_t, kFoodRecordSize>(images_.data() + slot * kFoodRecordSize, kFoodRecordSize);
+  }
   std::unordered_map<uint16_t, size_t> slots_;
-  std::vector<FoodRecord> records_;
+  std::vector<uint8_t> images_;
   std::vector<os::Status> statuses_;
 };
 
@@ -301,11 +331,11 @@ void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, Rec
   for (uint16_t n : candidates) seen.Remove(n);
   // A rewritten word must be in the name as it was rewritten. A record
   // that cannot be read is kept: the pick list says so.
-  const bool check = NeedsLongWordCheck(query, keys.size());
-  if (check) cache.Read(candidates);
+  const LongWordTest longWords(query, keys.size(), false);
+  if (longWords.Needed()) cache.Read(candidates);
   for (uint16_t n : candidates) {
-    const FoodRecord* record = check ? cache.Find(n) : nullptr;
-    if (record != nullptr && !NameHoldsLongWords(record->name, query, keys.size(), false)) continue;
+    const std::optional<std::string_view> name = longWords.Needed() ? cache.Name(n) : std::nullopt;
+    if (name && !longWords.Passes(*name)) continue;
     listed.Add(n);
     found.push_back(n);
   }
@@ -372,37 +402,32 @@ FoundFoods Search(std::string_view text, bool readAll) {
   }
   const SearchWords words = SplitSearchWords(text);
   if (!found.numbers.empty()) {
-    const size_t used = std::min(words.size(), Keywords{}.size());
-    if (!NeedsLongWordCheck(words, used)) {
-      if (readAll) {
-        found.records.resize(found.numbers.size());
-        found.statuses.resize(found.numbers.size());
-        ReadFoodRecords(foodDatabase.records, found.numbers, found.records, found.statuses);
-      }
+    const LongWordTest longWords(words, std::min(words.size(), Keywords{}.size()), true);
+    if (!longWords.Needed()) {
+      if (readAll) found.ReadAll();
       return found;
     }
     // A key holds a word's first letters only: "chickpeas" finds chicken
     // too. The foods whose names hold the typed words in full (or in their
     // other singular or plural form) come first, each part in file order. A
     // record that cannot be read stays in front: the pick list says so.
+    found.ReadAll();
     const size_t count = found.numbers.size();
-    std::vector<FoodRecord> records(count);
-    std::vector<os::Status> statuses(count);
-    ReadFoodRecords(foodDatabase.records, found.numbers, records, statuses);
     std::vector<size_t> order(count);
     for (size_t i = 0; i < count; ++i) order[i] = i;
     std::stable_partition(order.begin(), order.end(), [&](size_t i) {
-      return !statuses[i].ok() || NameHoldsLongWords(records[i].name, words, used, true);
+      return !found.statuses[i].ok() || longWords.Passes(FoodNameIn(found.Image(i)));
     });
     FoundFoods ordered;
     ordered.numbers.reserve(count);
     for (size_t i : order) ordered.numbers.push_back(found.numbers[i]);
     if (readAll) {
-      ordered.records.reserve(count);
+      ordered.images.resize(found.images.size());
       ordered.statuses.reserve(count);
-      for (size_t i : order) {
-        ordered.records.push_back(std::move(records[i]));
-        ordered.statuses.push_back(statuses[i]);
+      for (size_t to = 0; to < count; ++to) {
+        std::copy_n(found.Image(order[to]).begin(), kFoodRecordSize,
+                    ordered.images.begin() + static_cast<std::ptrdiff_t>(to * kFoodRecordSize));
+        ordered.statuses.push_back(found.statuses[order[to]]);
       }
     }
     return ordered;
@@ -415,12 +440,12 @@ FoundFoods Search(std::string_view text, bool readAll) {
       AddQueryMatches(query, found.numbers, listed, seen, cache);
     if (!found.numbers.empty()) break;
   }
-  if (readAll) cache.TakeInto(found.numbers, found);
+  if (readAll) cache.TakeInto(found);
   return found;
 }
 
 // The pick list over records read already.
-PickResult PickFrom(FoundFoods& found, FoodRecord& record) {
+PickResult PickFrom(const FoundFoods& found, FoodRecord& record) {
   const int marked = static_cast<int>(found.numbers.size());
   if (marked == 0) return PickResult::NothingMarked;
 
@@ -447,8 +472,8 @@ PickResult PickFrom(FoundFoods& found, FoodRecord& record) {
       ReportUnreadable();
       return fail();
     }
-    FoodRecord& read = found.records[n];
-    lines.push_back({std::move(read.name), std::move(read.comments), read.calories});
+    const std::span<const uint8_t, kFoodRecordSize> image = found.Image(n);
+    lines.push_back({FoodNameIn(image), FoodCommentsIn(image), FoodCaloriesIn(image)});
     if (static_cast<int>(lines.size()) <= PickListWindow::kMaxLines) {
       currentAttr = settings.colors.lists;
       PutText(kAreaLeft, kFirstListRow + static_cast<int>(lines.size()) - 1, LineText(lines.back()));
@@ -474,14 +499,12 @@ std::vector<uint16_t> SearchFoods(std::string_view text) { return Search(text, f
 PickResult PickFood(std::span<const uint16_t> matches, FoodRecord& record) {
   FoundFoods found;
   found.numbers.assign(matches.begin(), matches.end());
-  found.records.resize(found.numbers.size());
-  found.statuses.resize(found.numbers.size());
-  ReadFoodRecords(foodDatabase.records, found.numbers, found.records, found.statuses);
+  found.ReadAll();
   return PickFrom(found, record);
 }
 
 bool FindFood(std::string_view text, FoodRecord& record) {
-  FoundFoods found = Search(text, true);
+  const FoundFoods found = Search(text, true);
   PickResult result = PickFrom(found, record);
   if (result == PickResult::Chosen) return true;
   if (result == PickResult::Escaped) return false;
