@@ -3,8 +3,9 @@
 // FOOD.IDX (food_keys.h loads, changes and saves it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
 #include "core/os.h"
 #include "food/key_files.h"
@@ -16,10 +17,87 @@ struct Posting {
 };
 
 struct FoodKey {
-  FoodKey* next = nullptr;
-  FoodKey* prev = nullptr;
   KeywordString keyword;
   Posting* postings = nullptr;  // never empty for a key in the list
+  Posting* last = nullptr;      // the end of the chain, where new postings go
+};
+
+// The keys in one array, in list order (the key file's, then keys made
+// later at the end), with their numbers ordered by keyword beside it for a
+// binary search. Both arrays come from the allocator facade; a key's
+// address holds until the list next changes.
+class KeyList {
+ public:
+  KeyList() = default;
+  ~KeyList() { Clear(); }
+  KeyList(const KeyList&) = delete;
+  KeyList& operator=(const KeyList&) = delete;
+
+  FoodKey* begin() { return keys_; }
+  FoodKey* end() { return keys_ + count_; }
+  const FoodKey* begin() const { return keys_; }
+  const FoodKey* end() const { return keys_ + count_; }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  FoodKey& back() { return keys_[count_ - 1]; }
+
+  // Room for `more` keys beyond those held; false, with nothing changed,
+  // without memory.
+  [[nodiscard]] bool Reserve(size_t more);
+  // At the end of the list; there must be room (Reserve).
+  FoodKey& Append(const KeywordString& keyword);
+  // For a load of many keys: they are ordered by keyword once, at the
+  // next Find or by OrderByKeyword.
+  FoodKey& AppendUnordered(const KeywordString& keyword);
+  void OrderByKeyword();
+  // The first key in list order with that keyword, or nullptr.
+  FoodKey* Find(std::string_view keyword);
+  // Takes the key out of the list (its postings are the caller's).
+  void Remove(FoodKey& key);
+  void Clear();
+
+ private:
+  // Where `keyword` would go among the ordered numbers: after the keys of
+  // the same keyword with `after`, before them without.
+  size_t OrderedPosition(std::string_view keyword, bool after) const;
+
+  FoodKey* keys_ = nullptr;
+  uint32_t* byKeyword_ = nullptr;  // key numbers, ordered by keyword, then by list order
+  size_t count_ = 0;
+  size_t capacity_ = 0;
+  bool ordered_ = true;
+};
+
+// Postings in blocks from the allocator facade: the load takes one block
+// for the whole index file, a later change a small block for what it
+// adds; a posting removed is kept for the next one added.
+class PostingStore {
+ public:
+  PostingStore() = default;
+  ~PostingStore() { Clear(); }
+  PostingStore(const PostingStore&) = delete;
+  PostingStore& operator=(const PostingStore&) = delete;
+
+  // Room for `count` more postings; false, with nothing changed, without
+  // memory.
+  [[nodiscard]] bool Reserve(size_t count);
+  // A fresh posting; there must be room (Reserve).
+  Posting* Take();
+  void Give(Posting* posting);
+  void Clear();
+
+ private:
+  struct Block {
+    Block* next = nullptr;
+    size_t capacity = 0;
+    size_t used = 0;
+  };
+  static Posting* PostingsOf(Block* block);
+  size_t Room() const;
+
+  Block* blocks_ = nullptr;  // the newest first; postings are taken from it
+  Posting* unused_ = nullptr;  // given back, linked through next
+  size_t unusedCount_ = 0;
 };
 
 struct FoodDatabase {
@@ -28,12 +106,8 @@ struct FoodDatabase {
   FoodDatabase& operator=(const FoodDatabase&) = delete;
 
   os::RecordFile records;
-  // Circular and doubly linked through this head, which holds no keyword.
-  // Walk it as: for (FoodKey* k = keys.next; k != &keys; k = k->next).
-  FoodKey keys{&keys, &keys, {}, nullptr};
-  // The same keys ordered by keyword, for a binary search; keys of the same
-  // keyword (only a hand-made pair has them) stay in list order.
-  std::vector<FoodKey*> keysByWord;
+  KeyList keys;
+  PostingStore postings;
 };
 
 // The one instance.

@@ -38,55 +38,6 @@ std::span<const uint8_t, kIndexEntrySize> IndexEntryAt(std::span<const uint8_t> 
   return bytes.subspan(entry * kIndexEntrySize).first<kIndexEntrySize>();
 }
 
-void LinkKeyAtEnd(FoodKey* key) {
-  key->next = &foodDatabase.keys;
-  key->prev = foodDatabase.keys.prev;
-  foodDatabase.keys.prev->next = key;
-  foodDatabase.keys.prev = key;
-}
-
-void UnlinkKey(FoodKey* key) {
-  key->prev->next = key->next;
-  key->next->prev = key->prev;
-}
-
-bool KeywordBefore(const FoodKey* a, const FoodKey* b) { return a->keyword.View() < b->keyword.View(); }
-
-// The ordered keys anew from the list, after a load.
-void IndexAllKeys() {
-  std::vector<FoodKey*>& index = foodDatabase.keysByWord;
-  index.clear();
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) index.push_back(key);
-  std::stable_sort(index.begin(), index.end(), KeywordBefore);
-}
-
-// After the keys of the same keyword, as it was linked after them.
-void IndexKey(FoodKey* key) {
-  std::vector<FoodKey*>& index = foodDatabase.keysByWord;
-  index.insert(std::upper_bound(index.begin(), index.end(), key, KeywordBefore), key);
-}
-
-void UnindexKey(FoodKey* key) {
-  std::vector<FoodKey*>& index = foodDatabase.keysByWord;
-  const auto [from, to] = std::equal_range(index.begin(), index.end(), key, KeywordBefore);
-  const auto at = std::find(from, to, key);
-  if (at != to) index.erase(at);
-}
-
-void FreeChain(Posting* posting) {
-  while (posting != nullptr) {
-    Posting* next = posting->next;
-    memory::Delete(posting);
-    posting = next;
-  }
-}
-
-void AppendPosting(FoodKey& key, Posting* posting) {
-  Posting** link = &key.postings;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = posting;
-}
-
 // --- Loading -------------------------------------------------------------
 
 struct KeyFilePair {
@@ -106,15 +57,10 @@ os::Result<size_t> ReadBytes(os::RecordFile& file, std::span<uint8_t> buffer) {
 }
 
 // The keys of one part of the key file; a partial entry at its end is
-// left out.
-bool AppendKeys(std::span<const uint8_t> bytes) {
-  for (size_t entry = 0; entry < bytes.size() / kKeyEntrySize; ++entry) {
-    FoodKey* key = memory::New<FoodKey>();
-    if (key == nullptr) return false;
-    key->keyword = DecodeKeyEntry(KeyEntryAt(bytes, entry));
-    LinkKeyAtEnd(key);
-  }
-  return true;
+// left out. The room for them was had before.
+void AppendKeys(std::span<const uint8_t> bytes) {
+  for (size_t entry = 0; entry < bytes.size() / kKeyEntrySize; ++entry)
+    foodDatabase.keys.AppendUnordered(DecodeKeyEntry(KeyEntryAt(bytes, entry)));
 }
 
 KeyLoadResult LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
@@ -126,38 +72,36 @@ KeyLoadResult LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
   const size_t secondPart = bytes - firstPart;
   Buffer buffer(std::max(firstPart, secondPart));
   if (!buffer.Ok()) return kOutOfMemory;
+  // One array for every key of the file.
+  if (!foodDatabase.keys.Reserve(bytes / kKeyEntrySize)) return kOutOfMemory;
   for (size_t part : {firstPart, secondPart}) {
     const os::Result<size_t> got = ReadBytes(file, buffer.First(part));
     if (!got.ok()) return kDamaged;
-    if (!AppendKeys(buffer.First(*got))) return kOutOfMemory;
+    AppendKeys(buffer.First(*got));
   }
+  foodDatabase.keys.OrderByKeyword();
   return kLoaded;
 }
 
 // Follows the chains in file order, the current key moving on after each
-// flagged entry.
+// flagged entry. The room for every posting was had before.
 class PostingLoader {
  public:
-  explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount), current_(foodDatabase.keys.next) {}
+  explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount) {}
 
   KeyLoadResult Take(std::span<const uint8_t> bytes) {
     for (size_t entry = 0; entry < bytes.size() / kIndexEntrySize; ++entry) {
       const IndexEntry read = DecodeIndexEntry(IndexEntryAt(bytes, entry));
       const std::optional<size_t> keyIndex = tracker_.Take(read);
       if (!keyIndex) return kDamaged;
-      if (*keyIndex != currentIndex_) {
-        current_ = current_->next;
-        currentIndex_ = *keyIndex;
-        tail_ = nullptr;
-      }
-      Posting* posting = memory::New<Posting>();
-      if (posting == nullptr) return kOutOfMemory;
+      FoodKey& key = foodDatabase.keys.begin()[*keyIndex];
+      Posting* posting = foodDatabase.postings.Take();
       posting->recordNumber = read.recordNumber;
-      if (tail_ == nullptr)
-        current_->postings = posting;
+      if (key.last == nullptr)
+        key.postings = posting;
       else
-        tail_->next = posting;
-      tail_ = posting;
+        key.last->next = posting;
+      key.last = posting;
     }
     return kLoaded;
   }
@@ -165,9 +109,6 @@ class PostingLoader {
 
  private:
   ChainTracker tracker_;
-  FoodKey* current_;
-  size_t currentIndex_ = 0;
-  Posting* tail_ = nullptr;
 };
 
 KeyLoadResult LoadPostings(os::RecordFile& file, uint64_t fileBytes, uint32_t recordCount) {
@@ -176,6 +117,8 @@ KeyLoadResult LoadPostings(os::RecordFile& file, uint64_t fileBytes, uint32_t re
   if (!onePiece && memory::LargestBlock() <= kIndexBlockBytes) return kOutOfMemory;
   Buffer buffer(onePiece ? bytes : kIndexBlockBytes);
   if (!buffer.Ok()) return kOutOfMemory;
+  // One block for every posting of the file.
+  if (!foodDatabase.postings.Reserve(bytes / kIndexEntrySize)) return kOutOfMemory;
   PostingLoader loader(recordCount);
   for (;;) {
     const os::Result<size_t> got = ReadBytes(file, buffer.Span());
@@ -217,16 +160,16 @@ KeyFileFailure WriteKeyFile(os::RecordFile& file, size_t keys) {
     Buffer whole(keys * kKeyEntrySize);
     if (whole.Ok()) {
       size_t entry = 0;
-      for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) EncodeKeyAt(*key, whole.Span(), entry++);
+      for (const FoodKey& key : foodDatabase.keys) EncodeKeyAt(key, whole.Span(), entry++);
       return os::WriteBlock(file, whole.Span()).ok() ? KeyFileFailure::kNone : KeyFileFailure::kNotSaved;
     }
   }
   Buffer piece(kKeyPieceBytes);
   if (!piece.Ok()) return KeyFileFailure::kNoPieceBuffer;
-  FoodKey* key = foodDatabase.keys.next;
-  while (key != &foodDatabase.keys) {
+  const FoodKey* key = foodDatabase.keys.begin();
+  while (key != foodDatabase.keys.end()) {
     size_t entries = 0;
-    for (; key != &foodDatabase.keys && entries < kKeyPieceEntries; key = key->next) EncodeKeyAt(*key, piece.Span(), entries++);
+    for (; key != foodDatabase.keys.end() && entries < kKeyPieceEntries; ++key) EncodeKeyAt(*key, piece.Span(), entries++);
     // Nothing after a failed piece would make the file usable.
     if (!os::WriteBlock(file, piece.First(entries * kKeyEntrySize)).ok()) return KeyFileFailure::kPieceNotWritten;
   }
@@ -236,15 +179,15 @@ KeyFileFailure WriteKeyFile(os::RecordFile& file, size_t keys) {
 // Walks the postings chain by chain in key order.
 class PostingCursor {
  public:
-  PostingCursor() : key_(foodDatabase.keys.next), posting_(key_ != &foodDatabase.keys ? key_->postings : nullptr) { SkipEmpty(); }
-  bool AtEnd() const { return key_ == &foodDatabase.keys; }
+  PostingCursor() : key_(foodDatabase.keys.begin()), posting_(AtEnd() ? nullptr : key_->postings) { SkipEmpty(); }
+  bool AtEnd() const { return key_ == foodDatabase.keys.end(); }
   // Encodes the current posting with its end flag and moves on.
   void EncodeAndAdvance(std::span<uint8_t> bytes, size_t entry) {
     const IndexEntry written{posting_->recordNumber, posting_->next == nullptr};
     EncodeIndexEntry(written, bytes.subspan(entry * kIndexEntrySize).first<kIndexEntrySize>());
     posting_ = posting_->next;
     if (posting_ == nullptr) {
-      key_ = key_->next;
+      ++key_;
       posting_ = AtEnd() ? nullptr : key_->postings;
       SkipEmpty();
     }
@@ -253,12 +196,12 @@ class PostingCursor {
  private:
   void SkipEmpty() {
     while (!AtEnd() && posting_ == nullptr) {
-      key_ = key_->next;
+      ++key_;
       posting_ = AtEnd() ? nullptr : key_->postings;
     }
   }
-  FoodKey* key_;
-  Posting* posting_;
+  const FoodKey* key_;
+  const Posting* posting_;
 };
 
 IndexFileFailure WriteIndexFile(os::RecordFile& file, size_t postings) {
@@ -311,53 +254,35 @@ KeyLoadResult LoadKeys(uint32_t recordCount) {
   os::IgnoreFailure(FinishKeyCommit());
   const KeyLoadResult result = LoadPair(recordCount);
   // Half a list would find some foods and not others.
-  if (result != kLoaded) {
-    FreeKeys();
-    return result;
-  }
-  IndexAllKeys();
+  if (result != kLoaded) FreeKeys();
   return result;
 }
 
-FoodKey* FindKey(std::string_view keyword) {
-  const std::vector<FoodKey*>& index = foodDatabase.keysByWord;
-  const auto at = std::lower_bound(index.begin(), index.end(), keyword,
-                                   [](const FoodKey* key, std::string_view word) { return key->keyword.View() < word; });
-  return at != index.end() && (*at)->keyword.View() == keyword ? *at : nullptr;
-}
+FoodKey* FindKey(std::string_view keyword) { return foodDatabase.keys.Find(keyword); }
 
 os::Status AddRecordKeys(const FoodRecord& record) {
   const Keywords keywords = MakeKeywords(record.name);
-  // Every node is had before any is linked, so a failure changes nothing.
-  std::array<Posting*, 3> postings{};
-  std::array<FoodKey*, 3> newKeys{};
-  bool haveAll = true;
+  // The room for every posting and key is had before any is added, so a
+  // failure changes nothing.
+  size_t postings = 0, newKeys = 0;
   for (size_t i = 0; i < keywords.size(); ++i) {
     if (keywords[i].empty()) continue;
-    postings[i] = memory::New<Posting>();
-    haveAll = haveAll && postings[i] != nullptr;
+    ++postings;
     const bool madeEarlier = std::find(keywords.begin(), keywords.begin() + i, keywords[i]) != keywords.begin() + i;
-    if (!madeEarlier && FindKey(keywords[i]) == nullptr) {
-      newKeys[i] = memory::New<FoodKey>();
-      haveAll = haveAll && newKeys[i] != nullptr;
-    }
+    if (!madeEarlier && FindKey(keywords[i]) == nullptr) ++newKeys;
   }
-  if (!haveAll) {
-    for (Posting* posting : postings) memory::Delete(posting);
-    for (FoodKey* key : newKeys) memory::Delete(key);
-    return os::kNotEnoughMemory;
-  }
-  for (size_t i = 0; i < keywords.size(); ++i) {
-    if (keywords[i].empty()) continue;
-    postings[i]->recordNumber = record.filePos;
-    FoodKey* key = FindKey(keywords[i]);
-    if (key == nullptr) {
-      key = newKeys[i];
-      key->keyword = KeywordString::From(keywords[i]);
-      LinkKeyAtEnd(key);
-      IndexKey(key);
-    }
-    AppendPosting(*key, postings[i]);
+  if (!foodDatabase.keys.Reserve(newKeys) || !foodDatabase.postings.Reserve(postings)) return os::kNotEnoughMemory;
+  for (const std::string& keyword : keywords) {
+    if (keyword.empty()) continue;
+    FoodKey* key = FindKey(keyword);
+    if (key == nullptr) key = &foodDatabase.keys.Append(KeywordString::From(keyword));
+    Posting* posting = foodDatabase.postings.Take();
+    posting->recordNumber = record.filePos;
+    if (key->last == nullptr)
+      key->postings = posting;
+    else
+      key->last->next = posting;
+    key->last = posting;
   }
   return os::kOk;
 }
@@ -367,23 +292,20 @@ void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber) {
     if (keyword.empty()) continue;
     FoodKey* key = FindKey(keyword);
     if (key == nullptr) continue;
-    for (Posting** link = &key->postings; *link != nullptr; link = &(*link)->next) {
-      if ((*link)->recordNumber != recordNumber) continue;
-      Posting* found = *link;
-      *link = found->next;
-      memory::Delete(found);
+    Posting* before = nullptr;
+    for (Posting* posting = key->postings; posting != nullptr; before = posting, posting = posting->next) {
+      if (posting->recordNumber != recordNumber) continue;
+      (before == nullptr ? key->postings : before->next) = posting->next;
+      if (key->last == posting) key->last = before;
+      foodDatabase.postings.Give(posting);
       break;
     }
-    if (key->postings == nullptr) {
-      UnindexKey(key);
-      UnlinkKey(key);
-      memory::Delete(key);
-    }
+    if (key->postings == nullptr) foodDatabase.keys.Remove(*key);
   }
 }
 
 KeySaveResult SaveKeys() {
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) ClearMarks(*key);
+  for (FoodKey& key : foodDatabase.keys) ClearMarks(key);
   const size_t keys = KeyCount();
   const size_t postings = PostingCount();
   os::RecordFile keyFile;
@@ -411,26 +333,15 @@ void ClearMarks(FoodKey& key) {
 }
 
 void FreeKeys() {
-  FoodKey* key = foodDatabase.keys.next;
-  while (key != &foodDatabase.keys) {
-    FoodKey* next = key->next;
-    FreeChain(key->postings);
-    memory::Delete(key);
-    key = next;
-  }
-  foodDatabase.keys.next = foodDatabase.keys.prev = &foodDatabase.keys;
-  foodDatabase.keysByWord.clear();
+  foodDatabase.keys.Clear();
+  foodDatabase.postings.Clear();
 }
 
-size_t KeyCount() {
-  size_t count = 0;
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) ++count;
-  return count;
-}
+size_t KeyCount() { return foodDatabase.keys.size(); }
 
 size_t PostingCount() {
   size_t count = 0;
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next)
-    for (Posting* posting = key->postings; posting != nullptr; posting = posting->next) ++count;
+  for (const FoodKey& key : foodDatabase.keys)
+    for (const Posting* posting = key.postings; posting != nullptr; posting = posting->next) ++count;
   return count;
 }
