@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <vector>
 
 #include "core/memory.h"
 
@@ -59,11 +59,36 @@ FoodKey& KeyList::Append(const KeywordString& keyword) {
   return *key;
 }
 
+namespace {
+
+// A keyword as a number that orders as its text does: the five character
+// bytes, unsigned, the unused ones 0, then the length (a prefix comes first).
+uint64_t KeywordOrder(const KeywordString& keyword) {
+  uint64_t order = 0;
+  for (size_t i = 0; i < kKeywordLength; ++i)
+    order = order << 8 | (i < keyword.length ? static_cast<unsigned char>(keyword.chars[i]) : 0u);
+  return order << 3 | keyword.length;
+}
+
+// Keys beyond this many are ordered by comparing their texts.
+constexpr unsigned kKeyNumberBits = 21;
+
+}  // namespace
+
 void KeyList::OrderByKeyword() {
+  ordered_ = true;
+  if (count_ < (size_t{1} << kKeyNumberBits)) {
+    // Sorting plain numbers, each the keyword's order above the key's
+    // number, keeps keys of one keyword in list order.
+    std::vector<uint64_t> orders(count_);
+    for (size_t i = 0; i < count_; ++i) orders[i] = KeywordOrder(keys_[i].keyword) << kKeyNumberBits | i;
+    std::sort(orders.begin(), orders.end());
+    for (size_t i = 0; i < count_; ++i) byKeyword_[i] = static_cast<uint32_t>(orders[i] & ((uint64_t{1} << kKeyNumberBits) - 1));
+    return;
+  }
   for (size_t i = 0; i < count_; ++i) byKeyword_[i] = static_cast<uint32_t>(i);
   std::stable_sort(byKeyword_, byKeyword_ + count_,
                    [this](uint32_t a, uint32_t b) { return keys_[a].keyword.View() < keys_[b].keyword.View(); });
-  ordered_ = true;
 }
 
 FoodKey* KeyList::Find(std::string_view keyword) {
@@ -97,17 +122,6 @@ void KeyList::Clear() {
 
 // --- PostingStore ------------------------------------------------------------
 
-namespace {
-
-// The postings of a block start after its header, aligned for them.
-constexpr size_t kBlockHeader = (sizeof(void*) * 3 + alignof(Posting) - 1) / alignof(Posting) * alignof(Posting);
-
-}  // namespace
-
-Posting* PostingStore::PostingsOf(Block* block) {
-  return reinterpret_cast<Posting*>(reinterpret_cast<unsigned char*>(block) + kBlockHeader);
-}
-
 size_t PostingStore::Room() const { return unusedCount_ + (blocks_ != nullptr ? blocks_->capacity - blocks_->used : 0); }
 
 bool PostingStore::Reserve(size_t count) {
@@ -125,15 +139,12 @@ bool PostingStore::Reserve(size_t count) {
   return true;
 }
 
-Posting* PostingStore::Take() {
-  if (unusedCount_ > 0) {
-    Posting* posting = unused_;
-    unused_ = posting->next;
-    --unusedCount_;
-    *posting = Posting{};
-    return posting;
-  }
-  return ::new (&PostingsOf(blocks_)[blocks_->used++]) Posting{};
+Posting* PostingStore::TakeUnused() {
+  Posting* posting = unused_;
+  unused_ = posting->next;
+  --unusedCount_;
+  *posting = Posting{};
+  return posting;
 }
 
 void PostingStore::Give(Posting* posting) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "core/os.h"
@@ -81,8 +82,12 @@ class PostingStore {
   // Room for `count` more postings; false, with nothing changed, without
   // memory.
   [[nodiscard]] bool Reserve(size_t count);
-  // A fresh posting; there must be room (Reserve).
-  Posting* Take();
+  // A fresh posting; there must be room (Reserve). Inline: a load takes
+  // one for every entry of the index file.
+  Posting* Take() {
+    if (unusedCount_ > 0) return TakeUnused();
+    return ::new (&PostingsOf(blocks_)[blocks_->used++]) Posting{};
+  }
   void Give(Posting* posting);
   void Clear();
 
@@ -92,8 +97,13 @@ class PostingStore {
     size_t capacity = 0;
     size_t used = 0;
   };
-  static Posting* PostingsOf(Block* block);
+  static Posting* PostingsOf(Block* block) {
+    return reinterpret_cast<Posting*>(reinterpret_cast<unsigned char*>(block) + kBlockHeader);
+  }
+  Posting* TakeUnused();
   size_t Room() const;
+  // The postings of a block start after its header, aligned for them.
+  static constexpr size_t kBlockHeader = (sizeof(void*) * 3 + alignof(Posting) - 1) / alignof(Posting) * alignof(Posting);
 
   Block* blocks_ = nullptr;  // the newest first; postings are taken from it
   Posting* unused_ = nullptr;  // given back, linked through next
