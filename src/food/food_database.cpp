@@ -47,7 +47,7 @@ FoodKey& KeyList::AppendUnordered(const KeywordString& keyword) {
 }
 
 FoodKey& KeyList::Append(const KeywordString& keyword) {
-  FoodKey* key = ::new (&keys_[count_]) FoodKey{keyword, nullptr, nullptr};
+  FoodKey* key = ::new (&keys_[count_]) FoodKey{keyword, nullptr, 0, 0};
   if (ordered_) {
     const size_t at = OrderedPosition(keyword.View(), true);
     std::memmove(byKeyword_ + at + 1, byKeyword_ + at, (count_ - at) * sizeof(uint32_t));
@@ -95,7 +95,44 @@ FoodKey* KeyList::Find(std::string_view keyword) {
   if (!ordered_) OrderByKeyword();
   const size_t at = OrderedPosition(keyword, false);
   if (at == count_ || keys_[byKeyword_[at]].keyword.View() != keyword) return nullptr;
-  return &keys_[byKeyword_[at]];
+  FoodKey& key = keys_[byKeyword_[at]];
+  MakeChain(key);
+  return &key;
+}
+
+bool KeyList::ReserveLoadedPostings(size_t postings) {
+  if (postings == 0) return true;
+  auto* loaded = static_cast<uint16_t*>(memory::Allocate(postings * sizeof(uint16_t)));
+  if (loaded == nullptr || !postings_.Reserve(postings)) {
+    memory::Release(loaded);
+    return false;
+  }
+  memory::Release(loaded_);
+  loaded_ = loaded;
+  loadedUsed_ = 0;
+  chainsWaiting_ = true;
+  return true;
+}
+
+void KeyList::MakeChain(FoodKey& key) {
+  Posting** link = &key.postings;
+  for (uint32_t i = 0; i < key.loadedCount; ++i) {
+    Posting* posting = postings_.Take();
+    posting->recordNumber = loaded_[key.loadedFirst + i];
+    *link = posting;
+    link = &posting->next;
+  }
+  key.loadedCount = 0;
+}
+
+void KeyList::MakeAllChains() {
+  if (!chainsWaiting_) return;
+  for (size_t i = 0; i < count_; ++i) MakeChain(keys_[i]);
+  // The compact copy is done with.
+  memory::Release(loaded_);
+  loaded_ = nullptr;
+  loadedUsed_ = 0;
+  chainsWaiting_ = false;
 }
 
 void KeyList::Remove(FoodKey& key) {
@@ -114,10 +151,14 @@ void KeyList::Remove(FoodKey& key) {
 void KeyList::Clear() {
   memory::Release(keys_);
   memory::Release(byKeyword_);
+  memory::Release(loaded_);
   keys_ = nullptr;
   byKeyword_ = nullptr;
-  count_ = capacity_ = 0;
+  loaded_ = nullptr;
+  count_ = capacity_ = loadedUsed_ = 0;
   ordered_ = true;
+  chainsWaiting_ = false;
+  postings_.Clear();
 }
 
 // --- PostingStore ------------------------------------------------------------

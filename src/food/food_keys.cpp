@@ -13,6 +13,9 @@ namespace {
 // Blocks of the index file read when memory is short.
 constexpr size_t kIndexBlockBytes = kIndexPieceEntries * kIndexEntrySize;
 constexpr size_t kKeyPieceBytes = kKeyPieceEntries * kKeyEntrySize;
+// The largest blocks of the key and index files a load reads.
+constexpr size_t kKeyReadBytes = 256 * kKeyEntrySize;
+constexpr size_t kIndexReadBytes = 1024 * kIndexEntrySize;
 
 // A facade block that goes back when the scope ends.
 class Buffer {
@@ -70,21 +73,26 @@ KeyLoadResult LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
   if (!onePiece && memory::LargestBlock() <= bytes) return kOutOfMemory;
   const size_t firstPart = onePiece ? bytes : bytes / 2 / kKeyEntrySize * kKeyEntrySize;
   const size_t secondPart = bytes - firstPart;
-  Buffer buffer(std::max(firstPart, secondPart));
+  // The keys are copied into their array as they come, so a few blocks of
+  // the file at a time are all the buffer needs.
+  Buffer buffer(std::min(std::max(firstPart, secondPart), kKeyReadBytes));
   if (!buffer.Ok()) return kOutOfMemory;
   // One array for every key of the file.
   if (!foodDatabase.keys.Reserve(bytes / kKeyEntrySize)) return kOutOfMemory;
-  for (size_t part : {firstPart, secondPart}) {
-    const os::Result<size_t> got = ReadBytes(file, buffer.First(part));
+  // No more than the size taken is read: the array holds that many keys.
+  for (size_t left = bytes; left > 0;) {
+    const os::Result<size_t> got = ReadBytes(file, buffer.First(std::min(left, buffer.Span().size())));
     if (!got.ok()) return kDamaged;
     AppendKeys(buffer.First(*got));
+    if (*got < std::min(left, buffer.Span().size()) || *got == 0) break;
+    left -= *got;
   }
   foodDatabase.keys.OrderByKeyword();
   return kLoaded;
 }
 
 // Follows the chains in file order, the current key moving on after each
-// flagged entry. The room for every posting was had before.
+// flagged entry. The room for every entry was had before.
 class PostingLoader {
  public:
   explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount) {}
@@ -94,14 +102,7 @@ class PostingLoader {
       const IndexEntry read = DecodeIndexEntry(IndexEntryAt(bytes, entry));
       const std::optional<size_t> keyIndex = tracker_.Take(read);
       if (!keyIndex) return kDamaged;
-      FoodKey& key = foodDatabase.keys.begin()[*keyIndex];
-      Posting* posting = foodDatabase.postings.Take();
-      posting->recordNumber = read.recordNumber;
-      if (key.last == nullptr)
-        key.postings = posting;
-      else
-        key.last->next = posting;
-      key.last = posting;
+      foodDatabase.keys.AddLoadedPosting(*keyIndex, read.recordNumber);
     }
     return kLoaded;
   }
@@ -115,17 +116,19 @@ KeyLoadResult LoadPostings(os::RecordFile& file, uint64_t fileBytes, uint32_t re
   const size_t bytes = static_cast<size_t>(fileBytes);
   const bool onePiece = memory::FreeMemory() / 2 >= bytes;
   if (!onePiece && memory::LargestBlock() <= kIndexBlockBytes) return kOutOfMemory;
-  Buffer buffer(onePiece ? bytes : kIndexBlockBytes);
+  // Even with room for the whole file it is read in blocks: its entries
+  // are kept in a compact copy, and a buffer of the whole file would only
+  // be one more copy.
+  Buffer buffer(onePiece ? std::min(bytes, kIndexReadBytes) : kIndexBlockBytes);
   if (!buffer.Ok()) return kOutOfMemory;
-  // One block for every posting of the file.
-  if (!foodDatabase.postings.Reserve(bytes / kIndexEntrySize)) return kOutOfMemory;
+  if (!foodDatabase.keys.ReserveLoadedPostings(bytes / kIndexEntrySize)) return kOutOfMemory;
   PostingLoader loader(recordCount);
-  for (;;) {
+  while (!buffer.Span().empty()) {
     const os::Result<size_t> got = ReadBytes(file, buffer.Span());
     if (!got.ok()) return kDamaged;
     const KeyLoadResult taken = loader.Take(buffer.First(*got));
     if (taken != kLoaded) return taken;
-    if (onePiece || *got < buffer.Span().size()) break;
+    if (*got < buffer.Span().size()) break;
   }
   return loader.Complete() ? kLoaded : kDamaged;
 }
@@ -261,6 +264,7 @@ KeyLoadResult LoadKeys(uint32_t recordCount) {
 FoodKey* FindKey(std::string_view keyword) { return foodDatabase.keys.Find(keyword); }
 
 os::Status AddRecordKeys(const FoodRecord& record) {
+  foodDatabase.keys.MakeAllChains();
   const Keywords keywords = MakeKeywords(record.name);
   // The room for every posting and key is had before any is added, so a
   // failure changes nothing.
@@ -271,23 +275,23 @@ os::Status AddRecordKeys(const FoodRecord& record) {
     const bool madeEarlier = std::find(keywords.begin(), keywords.begin() + i, keywords[i]) != keywords.begin() + i;
     if (!madeEarlier && FindKey(keywords[i]) == nullptr) ++newKeys;
   }
-  if (!foodDatabase.keys.Reserve(newKeys) || !foodDatabase.postings.Reserve(postings)) return os::kNotEnoughMemory;
+  if (!foodDatabase.keys.Reserve(newKeys) || !foodDatabase.keys.Postings().Reserve(postings)) return os::kNotEnoughMemory;
   for (const std::string& keyword : keywords) {
     if (keyword.empty()) continue;
     FoodKey* key = FindKey(keyword);
     if (key == nullptr) key = &foodDatabase.keys.Append(KeywordString::From(keyword));
-    Posting* posting = foodDatabase.postings.Take();
+    Posting* posting = foodDatabase.keys.Postings().Take();
     posting->recordNumber = record.filePos;
-    if (key->last == nullptr)
-      key->postings = posting;
-    else
-      key->last->next = posting;
-    key->last = posting;
+    // At the end of its chain; only the editor adds, a record at a time.
+    Posting** link = &key->postings;
+    while (*link != nullptr) link = &(*link)->next;
+    *link = posting;
   }
   return os::kOk;
 }
 
 void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber) {
+  foodDatabase.keys.MakeAllChains();
   for (const std::string& keyword : keywords) {
     if (keyword.empty()) continue;
     FoodKey* key = FindKey(keyword);
@@ -296,8 +300,7 @@ void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber) {
     for (Posting* posting = key->postings; posting != nullptr; before = posting, posting = posting->next) {
       if (posting->recordNumber != recordNumber) continue;
       (before == nullptr ? key->postings : before->next) = posting->next;
-      if (key->last == posting) key->last = before;
-      foodDatabase.postings.Give(posting);
+      foodDatabase.keys.Postings().Give(posting);
       break;
     }
     if (key->postings == nullptr) foodDatabase.keys.Remove(*key);
@@ -332,10 +335,7 @@ void ClearMarks(FoodKey& key) {
   for (Posting* posting = key.postings; posting != nullptr; posting = posting->next) posting->mark = 0;
 }
 
-void FreeKeys() {
-  foodDatabase.keys.Clear();
-  foodDatabase.postings.Clear();
-}
+void FreeKeys() { foodDatabase.keys.Clear(); }
 
 size_t KeyCount() { return foodDatabase.keys.size(); }
 
