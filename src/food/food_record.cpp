@@ -114,7 +114,7 @@ namespace {
 // Records this close together are read as one run: a few unused bytes
 // cost less than another system call. A run never outgrows its buffer.
 constexpr uint32_t kRunGapRecords = 64;
-constexpr uint32_t kMaxRunRecords = 4096;
+constexpr uint32_t kMaxRunRecords = 512;
 
 }  // namespace
 

@@ -173,19 +173,25 @@ int PickList::Run() {
 }
 
 // The records a search found, in pick-list order, each with the bytes
-// read for it and how its read went.
+// read for it and how its read went. A reordering moves only the numbers
+// and their slots, not the bytes.
 struct FoundFoods {
   std::vector<uint16_t> numbers;
-  std::vector<uint8_t> images;  // kFoodRecordSize bytes for each number
+  std::vector<uint32_t> slots;  // where the bytes and status of numbers[i] are
+  std::vector<uint8_t> images;  // kFoodRecordSize bytes for each slot
   std::vector<os::Status> statuses;
 
   std::span<const uint8_t, kFoodRecordSize> Image(size_t i) const {
-    return std::span<const uint8_t, kFoodRecordSize>(images.data() + i * kFoodRecordSize, kFoodRecordSize);
+    return std::span<const uint8_t, kFoodRecordSize>(images.data() + size_t{slots[i]} * kFoodRecordSize,
+                                                     kFoodRecordSize);
   }
-  // Reads every record of `numbers` anew.
+  os::Status Status(size_t i) const { return statuses[slots[i]]; }
+  // Reads every record of `numbers` anew, slot i for numbers[i].
   void ReadAll() {
     images.assign(numbers.size() * kFoodRecordSize, 0);
     statuses.assign(numbers.size(), os::kOk);
+    slots.resize(numbers.size());
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<uint32_t>(i);
     ReadFoodRecordImages(foodDatabase.records, numbers, images, statuses);
   }
 };
@@ -287,10 +293,12 @@ class RecordCache {
     Read(found.numbers);
     found.images.resize(found.numbers.size() * kFoodRecordSize);
     found.statuses.resize(found.numbers.size());
+    found.slots.resize(found.numbers.size());
     for (size_t i = 0; i < found.numbers.size(); ++i) {
       const size_t slot = slots_.at(found.numbers[i]);
       std::copy_n(Image(slot).begin(), kFoodRecordSize, found.images.begin() + static_cast<std::ptrdiff_t>(i * kFoodRecordSize));
       found.statuses[i] = statuses_[slot];
+      found.slots[i] = static_cast<uint32_t>(i);
     }
   }
 
@@ -412,25 +420,16 @@ FoundFoods Search(std::string_view text, bool readAll) {
     // other singular or plural form) come first, each part in file order. A
     // record that cannot be read stays in front: the pick list says so.
     found.ReadAll();
-    const size_t count = found.numbers.size();
-    std::vector<size_t> order(count);
-    for (size_t i = 0; i < count; ++i) order[i] = i;
-    std::stable_partition(order.begin(), order.end(), [&](size_t i) {
-      return !found.statuses[i].ok() || longWords.Passes(FoodNameIn(found.Image(i)));
+    std::stable_partition(found.slots.begin(), found.slots.end(), [&](uint32_t slot) {
+      return !found.statuses[slot].ok() ||
+             longWords.Passes(FoodNameIn(std::span<const uint8_t, kFoodRecordSize>(
+                 found.images.data() + size_t{slot} * kFoodRecordSize, kFoodRecordSize)));
     });
-    FoundFoods ordered;
-    ordered.numbers.reserve(count);
-    for (size_t i : order) ordered.numbers.push_back(found.numbers[i]);
-    if (readAll) {
-      ordered.images.resize(found.images.size());
-      ordered.statuses.reserve(count);
-      for (size_t to = 0; to < count; ++to) {
-        std::copy_n(found.Image(order[to]).begin(), kFoodRecordSize,
-                    ordered.images.begin() + static_cast<std::ptrdiff_t>(to * kFoodRecordSize));
-        ordered.statuses.push_back(found.statuses[order[to]]);
-      }
-    }
-    return ordered;
+    // Slot i still holds the bytes of the i-th number as found.
+    std::vector<uint16_t> ordered(found.numbers.size());
+    for (size_t i = 0; i < ordered.size(); ++i) ordered[i] = found.numbers[found.slots[i]];
+    found.numbers = std::move(ordered);
+    return found;
   }
   if (words.empty()) return found;
   RecordSet listed, seen;
@@ -468,7 +467,7 @@ PickResult PickFrom(const FoundFoods& found, FoodRecord& record) {
     return PickResult::ReadFailed;
   };
   for (size_t n = 0; n < found.numbers.size(); ++n) {
-    if (!found.statuses[n].ok()) {
+    if (!found.Status(n).ok()) {
       ReportUnreadable();
       return fail();
     }
