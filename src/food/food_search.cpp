@@ -225,7 +225,8 @@ bool SameInUpperCase(std::string_view mixed, std::string_view upper, size_t n) {
 bool NameHoldsWord(std::string_view name, std::string_view word) {
   size_t p = 0;
   while (p < name.size()) {
-    const size_t end = std::min(name.find_first_of(" ,/", p), name.size());
+    size_t end = p;
+    while (end < name.size() && name[end] != ' ' && name[end] != ',' && name[end] != '/') ++end;
     std::string_view nameWord = name.substr(p, end - p);
     p = end + 1;
     const bool abbreviated = !nameWord.empty() && nameWord.back() == '.';
