@@ -26,9 +26,10 @@ struct FoodKey {
   uint32_t loadedCount = 0;
 };
 
-// Postings in blocks from the allocator facade: the load takes one block
-// for the whole index file, a later change a small block for what it
-// adds; a posting removed is kept for the next one added.
+// Postings in blocks from the allocator facade: a load has one block for
+// the whole index file (its pages are touched only as chains are made), a
+// later change a small block for what it adds; a posting removed is kept
+// for the next one added.
 class PostingStore {
  public:
   PostingStore() = default;
@@ -72,9 +73,9 @@ class PostingStore {
 // binary search, and their postings. A load keeps the chains as a compact
 // copy of the index file and makes a key's chain of postings when the key
 // is first asked for, so a start touches little memory; the room for
-// every posting is had at the load, so making a chain never fails. All
-// memory comes from the allocator facade; a key's address holds until the
-// list next changes.
+// every posting is had at the load, so making a chain never fails. The
+// arrays and the postings come from the allocator facade; a key's address
+// holds until the list next changes.
 class KeyList {
  public:
   KeyList() = default;
