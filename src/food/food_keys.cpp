@@ -87,7 +87,8 @@ KeyLoadResult LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
     if (*got < std::min(left, buffer.Span().size()) || *got == 0) break;
     left -= *got;
   }
-  foodDatabase.keys.OrderByKeyword();
+  // The keys are ordered by keyword at the first look-up, after the first
+  // screen.
   return kLoaded;
 }
 
