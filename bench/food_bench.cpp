@@ -1,9 +1,14 @@
-// Start-up, key loading, key building and food searches over the delivered
-// database. Run from the distribution directory (scripts/bench does).
+// Start-up, key loading, key building and food searches. The searches and
+// the key loading run twice side by side: over the delivered database and
+// over one of 65,536 records made from it (big_food_db.h). Run from the
+// distribution directory (scripts/bench does).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "big_food_db.h"
 
 #include "app/program.h"
 #include "core/headless_backend.h"
@@ -37,29 +42,71 @@ bool KeysLoaded(benchmark::State& state) {
   return false;
 }
 
-void BM_LoadKeys(benchmark::State& state) {
-  UseHeadlessConsole();
-  if (OpenFoodFile(foodDatabase.records) != os::kOk) {
-    state.SkipWithError("no FOOD.NTX in the current directory");
-    return;
+enum class Database { kDelivered, kBig };
+
+// The directory of a database: the delivered one is the current directory,
+// the big one is made beside it on first use.
+const std::string& DeliveredDirectory() {
+  static const std::string delivered = os::CurrentDirectory();
+  return delivered;
+}
+
+const std::string* DatabaseDirectory(Database which, benchmark::State& state) {
+  if (which == Database::kDelivered) return &DeliveredDirectory();
+  static const std::string big = DeliveredDirectory() + "/../big_food_db";
+  static const std::string failure = MakeBigFoodDatabase(DeliveredDirectory(), big);
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return nullptr;
   }
+  return &big;
+}
+
+// The food file open and the keys loaded from a database's directory, as
+// the program has them after its start; all is given back at the end.
+class OpenDatabase {
+ public:
+  OpenDatabase(Database which, benchmark::State& state) {
+    const std::string* directory = DatabaseDirectory(which, state);
+    if (directory == nullptr) return;
+    if (!os::ChangeDirectory(*directory).ok() || OpenFoodFile(foodDatabase.records) != os::kOk) {
+      state.SkipWithError("no FOOD.NTX in the database directory");
+      return;
+    }
+    ready_ = KeysLoaded(state);
+  }
+  ~OpenDatabase() {
+    FreeKeys();
+    CloseFoodFile(foodDatabase.records);
+    os::IgnoreFailure(os::ChangeDirectory(DeliveredDirectory()));
+  }
+  OpenDatabase(const OpenDatabase&) = delete;
+  OpenDatabase& operator=(const OpenDatabase&) = delete;
+  bool Ready() const { return ready_; }
+
+ private:
+  bool ready_ = false;
+};
+
+void BM_LoadKeys(benchmark::State& state, Database which) {
+  UseHeadlessConsole();
+  OpenDatabase database(which, state);
+  if (!database.Ready()) return;
+  FreeKeys();
   for (auto _ : state) {
     if (!KeysLoaded(state)) return;
     FreeKeys();
   }
-  CloseFoodFile(foodDatabase.records);
 }
-BENCHMARK(BM_LoadKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadKeys, delivered, Database::kDelivered)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadKeys, 65536_records, Database::kBig)->Unit(benchmark::kMicrosecond);
 
 // Marking the matches of one, two and three keywords, as a search does
 // before its pick list is drawn.
-void BM_SearchKeys(benchmark::State& state, const char* text) {
+void BM_SearchKeys(benchmark::State& state, const char* text, Database which) {
   UseHeadlessConsole();
-  if (OpenFoodFile(foodDatabase.records) != os::kOk) {
-    state.SkipWithError("no FOOD.NTX in the current directory");
-    return;
-  }
-  if (!KeysLoaded(state)) return;
+  OpenDatabase database(which, state);
+  if (!database.Ready()) return;
   Keywords keywords = MakeKeywords(text);
   size_t matches = 0;
   for (auto _ : state) {
@@ -72,32 +119,51 @@ void BM_SearchKeys(benchmark::State& state, const char* text) {
     benchmark::DoNotOptimize(matches);
   }
   state.counters["matches"] = static_cast<double>(matches);
-  FreeKeys();
-  CloseFoodFile(foodDatabase.records);
 }
-BENCHMARK_CAPTURE(BM_SearchKeys, one_keyword, "chicken")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SearchKeys, two_keywords, "chicken breast")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SearchKeys, three_keywords, "chicken breast roasted")->Unit(benchmark::kMicrosecond);
 
-// The whole search with its pick list: the list is drawn, Esc leaves it.
-void BM_FindFoodWithPickList(benchmark::State& state) {
+// The whole search, Enter to the pick list on the screen; Esc leaves it.
+void BM_FindFood(benchmark::State& state, const char* text, Database which) {
   auto backend = std::make_unique<console::HeadlessBackend>();
   auto* keys = backend.get();
   console::InstallBackend(std::move(backend));
-  if (OpenFoodFile(foodDatabase.records) != os::kOk) {
-    state.SkipWithError("no FOOD.NTX in the current directory");
-    return;
-  }
-  if (!KeysLoaded(state)) return;
+  OpenDatabase database(which, state);
+  if (!database.Ready()) return;
   FoodRecord record;
   for (auto _ : state) {
     keys->Script(console::CharKey(key::kEsc));
-    benchmark::DoNotOptimize(FindFood("cheese cheddar", record));
+    benchmark::DoNotOptimize(FindFood(text, record));
   }
-  FreeKeys();
-  CloseFoodFile(foodDatabase.records);
+  state.counters["matches"] = static_cast<double>(SearchFoods(text).size());
 }
-BENCHMARK(BM_FindFoodWithPickList)->Unit(benchmark::kMicrosecond);
+
+// Each query on both databases, one row beside the other. The texts take
+// the exact rule with one to three keywords, the long-word ordering
+// (chicken), the forgiving steps (eggs, soy milk) and a miss.
+const char* const kQueries[] = {"beef raw",  "chicken",       "chicken breast", "chicken breast roasted",
+                                "cheese cheddar", "milk whole", "eggs",         "soy milk",
+                                "apple",     "zzzz"};
+
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const char* query : kQueries) {
+    std::string name(query);
+    for (char& ch : name)
+      if (ch == ' ') ch = '_';
+    for (const auto& [which, label] : {std::pair{Database::kDelivered, "delivered"}, std::pair{Database::kBig, "65536_records"}}) {
+      benchmark::RegisterBenchmark(("BM_FindFood/" + name + "/" + label).c_str(), BM_FindFood, query, which)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  for (const char* query : {"chicken", "chicken breast", "chicken breast roasted", "beef raw"}) {
+    std::string name(query);
+    for (char& ch : name)
+      if (ch == ' ') ch = '_';
+    for (const auto& [which, label] : {std::pair{Database::kDelivered, "delivered"}, std::pair{Database::kBig, "65536_records"}}) {
+      benchmark::RegisterBenchmark(("BM_SearchKeys/" + name + "/" + label).c_str(), BM_SearchKeys, query, which)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return true;
+}();
 
 // idxbld over the delivered FOOD.NTX (it writes the key files beside it).
 void BM_BuildKeyFiles(benchmark::State& state) {

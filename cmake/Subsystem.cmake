@@ -31,9 +31,18 @@ function(zelvora_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
 
+# The C++ runtime linked into the programs where the toolchain can: a
+# program then starts without loading and relocating libstdc++ and libgcc,
+# which costs time and resident memory at every start.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-static-libstdc++;-static-libgcc" ZELVORA_HAS_STATIC_RUNTIME)
+
 # zelvora_dist_program(TARGET FILE_NAME): the built program copied into the
 # distribution directory under FILE_NAME by the target TARGET_dist.
 function(zelvora_dist_program target file_name)
+  if(ZELVORA_HAS_STATIC_RUNTIME AND NOT ZELVORA_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
   add_custom_command(
     OUTPUT ${ZELVORA_DIST_DIR}/${file_name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELVORA_DIST_DIR}

@@ -38,11 +38,11 @@ void CheckRoundTrip(const KeyTable& table, uint32_t recordCount) {
 // The key list that LoadKeys built, as a table.
 KeyTable LoadedTable() {
   KeyTable table;
-  for (const FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) {
-    Check(key->next->prev == key, "the key list is badly linked");
+  for (const FoodKey& key : foodDatabase.keys) {
     Check(table.size() <= KeyCount(), "the key list runs on past its count");
-    KeyChain chain{key->keyword, {}};
-    for (const Posting* posting = key->postings; posting != nullptr; posting = posting->next)
+    Check(FindKey(key.keyword.View()) != nullptr, "a loaded key is not found");
+    KeyChain chain{key.keyword, {}};
+    for (const Posting* posting = key.postings; posting != nullptr; posting = posting->next)
       chain.records.push_back(posting->recordNumber);
     table.push_back(std::move(chain));
   }

@@ -709,6 +709,21 @@ Status ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done) {
   return kOk;
 }
 
+Status ReadAt(RecordFile& file, uint64_t offset, std::span<uint8_t> buffer, size_t& got) {
+  got = 0;
+  if (file.fd < 0) return kFileNotOpen;
+  while (got < buffer.size()) {
+    const ssize_t n = pread(file.fd, buffer.data() + got, buffer.size() - got, static_cast<off_t>(offset + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return CodeForErrno(errno);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
 Status WriteBlock(RecordFile& file, std::span<const uint8_t> buffer) {
   if (file.fd < 0) return kFileNotOpen;
   const int error = WriteFully(file.fd, buffer.data(), buffer.size());

@@ -95,6 +95,10 @@ Status WriteRecord(RecordFile& file, std::span<const uint8_t> record);
 // at the end of the file without an error (`done` tells how far it got).
 Status ReadBlock(RecordFile& file, std::span<uint8_t> buffer, size_t& done);
 Status WriteBlock(RecordFile& file, std::span<const uint8_t> buffer);
+// Bytes from `offset` on, without moving the position: one system call
+// for the whole span where the system allows. Stops at the end of the
+// file without an error; `got` tells how many bytes came.
+Status ReadAt(RecordFile& file, uint64_t offset, std::span<uint8_t> buffer, size_t& got);
 Status Seek(RecordFile& file, uint32_t record);
 Status Position(RecordFile& file, uint32_t& record);
 // The number of whole records; a partial last record does not count.

@@ -13,6 +13,9 @@ namespace {
 // Blocks of the index file read when memory is short.
 constexpr size_t kIndexBlockBytes = kIndexPieceEntries * kIndexEntrySize;
 constexpr size_t kKeyPieceBytes = kKeyPieceEntries * kKeyEntrySize;
+// The largest blocks of the key and index files a load reads.
+constexpr size_t kKeyReadBytes = 256 * kKeyEntrySize;
+constexpr size_t kIndexReadBytes = 1024 * kIndexEntrySize;
 
 // A facade block that goes back when the scope ends.
 class Buffer {
@@ -38,32 +41,6 @@ std::span<const uint8_t, kIndexEntrySize> IndexEntryAt(std::span<const uint8_t> 
   return bytes.subspan(entry * kIndexEntrySize).first<kIndexEntrySize>();
 }
 
-void LinkKeyAtEnd(FoodKey* key) {
-  key->next = &foodDatabase.keys;
-  key->prev = foodDatabase.keys.prev;
-  foodDatabase.keys.prev->next = key;
-  foodDatabase.keys.prev = key;
-}
-
-void UnlinkKey(FoodKey* key) {
-  key->prev->next = key->next;
-  key->next->prev = key->prev;
-}
-
-void FreeChain(Posting* posting) {
-  while (posting != nullptr) {
-    Posting* next = posting->next;
-    memory::Delete(posting);
-    posting = next;
-  }
-}
-
-void AppendPosting(FoodKey& key, Posting* posting) {
-  Posting** link = &key.postings;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = posting;
-}
-
 // --- Loading -------------------------------------------------------------
 
 struct KeyFilePair {
@@ -83,15 +60,10 @@ os::Result<size_t> ReadBytes(os::RecordFile& file, std::span<uint8_t> buffer) {
 }
 
 // The keys of one part of the key file; a partial entry at its end is
-// left out.
-bool AppendKeys(std::span<const uint8_t> bytes) {
-  for (size_t entry = 0; entry < bytes.size() / kKeyEntrySize; ++entry) {
-    FoodKey* key = memory::New<FoodKey>();
-    if (key == nullptr) return false;
-    key->keyword = DecodeKeyEntry(KeyEntryAt(bytes, entry));
-    LinkKeyAtEnd(key);
-  }
-  return true;
+// left out. The room for them was had before.
+void AppendKeys(std::span<const uint8_t> bytes) {
+  for (size_t entry = 0; entry < bytes.size() / kKeyEntrySize; ++entry)
+    foodDatabase.keys.AppendUnordered(DecodeKeyEntry(KeyEntryAt(bytes, entry)));
 }
 
 KeyLoadResult LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
@@ -101,40 +73,37 @@ KeyLoadResult LoadKeyEntries(os::RecordFile& file, uint64_t fileBytes) {
   if (!onePiece && memory::LargestBlock() <= bytes) return kOutOfMemory;
   const size_t firstPart = onePiece ? bytes : bytes / 2 / kKeyEntrySize * kKeyEntrySize;
   const size_t secondPart = bytes - firstPart;
-  Buffer buffer(std::max(firstPart, secondPart));
+  // The keys are copied into their array as they come, so a few blocks of
+  // the file at a time are all the buffer needs.
+  Buffer buffer(std::min(std::max(firstPart, secondPart), kKeyReadBytes));
   if (!buffer.Ok()) return kOutOfMemory;
-  for (size_t part : {firstPart, secondPart}) {
-    const os::Result<size_t> got = ReadBytes(file, buffer.First(part));
+  // One array for every key of the file.
+  if (!foodDatabase.keys.Reserve(bytes / kKeyEntrySize)) return kOutOfMemory;
+  // No more than the size taken is read: the array holds that many keys.
+  for (size_t left = bytes; left > 0;) {
+    const os::Result<size_t> got = ReadBytes(file, buffer.First(std::min(left, buffer.Span().size())));
     if (!got.ok()) return kDamaged;
-    if (!AppendKeys(buffer.First(*got))) return kOutOfMemory;
+    AppendKeys(buffer.First(*got));
+    if (*got < std::min(left, buffer.Span().size()) || *got == 0) break;
+    left -= *got;
   }
+  // The keys are ordered by keyword at the first look-up, after the first
+  // screen.
   return kLoaded;
 }
 
 // Follows the chains in file order, the current key moving on after each
-// flagged entry.
+// flagged entry. The room for every entry was had before.
 class PostingLoader {
  public:
-  explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount), current_(foodDatabase.keys.next) {}
+  explicit PostingLoader(uint32_t recordCount) : tracker_(KeyCount(), recordCount) {}
 
   KeyLoadResult Take(std::span<const uint8_t> bytes) {
     for (size_t entry = 0; entry < bytes.size() / kIndexEntrySize; ++entry) {
       const IndexEntry read = DecodeIndexEntry(IndexEntryAt(bytes, entry));
       const std::optional<size_t> keyIndex = tracker_.Take(read);
       if (!keyIndex) return kDamaged;
-      if (*keyIndex != currentIndex_) {
-        current_ = current_->next;
-        currentIndex_ = *keyIndex;
-        tail_ = nullptr;
-      }
-      Posting* posting = memory::New<Posting>();
-      if (posting == nullptr) return kOutOfMemory;
-      posting->recordNumber = read.recordNumber;
-      if (tail_ == nullptr)
-        current_->postings = posting;
-      else
-        tail_->next = posting;
-      tail_ = posting;
+      foodDatabase.keys.AddLoadedPosting(*keyIndex, read.recordNumber);
     }
     return kLoaded;
   }
@@ -142,24 +111,25 @@ class PostingLoader {
 
  private:
   ChainTracker tracker_;
-  FoodKey* current_;
-  size_t currentIndex_ = 0;
-  Posting* tail_ = nullptr;
 };
 
 KeyLoadResult LoadPostings(os::RecordFile& file, uint64_t fileBytes, uint32_t recordCount) {
   const size_t bytes = static_cast<size_t>(fileBytes);
   const bool onePiece = memory::FreeMemory() / 2 >= bytes;
   if (!onePiece && memory::LargestBlock() <= kIndexBlockBytes) return kOutOfMemory;
-  Buffer buffer(onePiece ? bytes : kIndexBlockBytes);
+  // Even with room for the whole file it is read in blocks: its entries
+  // are kept in a compact copy, and a buffer of the whole file would only
+  // be one more copy.
+  Buffer buffer(onePiece ? std::min(bytes, kIndexReadBytes) : kIndexBlockBytes);
   if (!buffer.Ok()) return kOutOfMemory;
+  if (!foodDatabase.keys.ReserveLoadedPostings(bytes / kIndexEntrySize)) return kOutOfMemory;
   PostingLoader loader(recordCount);
-  for (;;) {
+  while (!buffer.Span().empty()) {
     const os::Result<size_t> got = ReadBytes(file, buffer.Span());
     if (!got.ok()) return kDamaged;
     const KeyLoadResult taken = loader.Take(buffer.First(*got));
     if (taken != kLoaded) return taken;
-    if (onePiece || *got < buffer.Span().size()) break;
+    if (*got < buffer.Span().size()) break;
   }
   return loader.Complete() ? kLoaded : kDamaged;
 }
@@ -194,16 +164,16 @@ KeyFileFailure WriteKeyFile(os::RecordFile& file, size_t keys) {
     Buffer whole(keys * kKeyEntrySize);
     if (whole.Ok()) {
       size_t entry = 0;
-      for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) EncodeKeyAt(*key, whole.Span(), entry++);
+      for (const FoodKey& key : foodDatabase.keys) EncodeKeyAt(key, whole.Span(), entry++);
       return os::WriteBlock(file, whole.Span()).ok() ? KeyFileFailure::kNone : KeyFileFailure::kNotSaved;
     }
   }
   Buffer piece(kKeyPieceBytes);
   if (!piece.Ok()) return KeyFileFailure::kNoPieceBuffer;
-  FoodKey* key = foodDatabase.keys.next;
-  while (key != &foodDatabase.keys) {
+  const FoodKey* key = foodDatabase.keys.begin();
+  while (key != foodDatabase.keys.end()) {
     size_t entries = 0;
-    for (; key != &foodDatabase.keys && entries < kKeyPieceEntries; key = key->next) EncodeKeyAt(*key, piece.Span(), entries++);
+    for (; key != foodDatabase.keys.end() && entries < kKeyPieceEntries; ++key) EncodeKeyAt(*key, piece.Span(), entries++);
     // Nothing after a failed piece would make the file usable.
     if (!os::WriteBlock(file, piece.First(entries * kKeyEntrySize)).ok()) return KeyFileFailure::kPieceNotWritten;
   }
@@ -213,15 +183,15 @@ KeyFileFailure WriteKeyFile(os::RecordFile& file, size_t keys) {
 // Walks the postings chain by chain in key order.
 class PostingCursor {
  public:
-  PostingCursor() : key_(foodDatabase.keys.next), posting_(key_ != &foodDatabase.keys ? key_->postings : nullptr) { SkipEmpty(); }
-  bool AtEnd() const { return key_ == &foodDatabase.keys; }
+  PostingCursor() : key_(foodDatabase.keys.begin()), posting_(AtEnd() ? nullptr : key_->postings) { SkipEmpty(); }
+  bool AtEnd() const { return key_ == foodDatabase.keys.end(); }
   // Encodes the current posting with its end flag and moves on.
   void EncodeAndAdvance(std::span<uint8_t> bytes, size_t entry) {
     const IndexEntry written{posting_->recordNumber, posting_->next == nullptr};
     EncodeIndexEntry(written, bytes.subspan(entry * kIndexEntrySize).first<kIndexEntrySize>());
     posting_ = posting_->next;
     if (posting_ == nullptr) {
-      key_ = key_->next;
+      ++key_;
       posting_ = AtEnd() ? nullptr : key_->postings;
       SkipEmpty();
     }
@@ -230,12 +200,12 @@ class PostingCursor {
  private:
   void SkipEmpty() {
     while (!AtEnd() && posting_ == nullptr) {
-      key_ = key_->next;
+      ++key_;
       posting_ = AtEnd() ? nullptr : key_->postings;
     }
   }
-  FoodKey* key_;
-  Posting* posting_;
+  const FoodKey* key_;
+  const Posting* posting_;
 };
 
 IndexFileFailure WriteIndexFile(os::RecordFile& file, size_t postings) {
@@ -292,68 +262,54 @@ KeyLoadResult LoadKeys(uint32_t recordCount) {
   return result;
 }
 
-FoodKey* FindKey(std::string_view keyword) {
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next)
-    if (key->keyword.View() == keyword) return key;
-  return nullptr;
-}
+FoodKey* FindKey(std::string_view keyword) { return foodDatabase.keys.Find(keyword); }
 
 os::Status AddRecordKeys(const FoodRecord& record) {
+  foodDatabase.keys.MakeAllChains();
   const Keywords keywords = MakeKeywords(record.name);
-  // Every node is had before any is linked, so a failure changes nothing.
-  std::array<Posting*, 3> postings{};
-  std::array<FoodKey*, 3> newKeys{};
-  bool haveAll = true;
+  // The room for every posting and key is had before any is added, so a
+  // failure changes nothing.
+  size_t postings = 0, newKeys = 0;
   for (size_t i = 0; i < keywords.size(); ++i) {
     if (keywords[i].empty()) continue;
-    postings[i] = memory::New<Posting>();
-    haveAll = haveAll && postings[i] != nullptr;
+    ++postings;
     const bool madeEarlier = std::find(keywords.begin(), keywords.begin() + i, keywords[i]) != keywords.begin() + i;
-    if (!madeEarlier && FindKey(keywords[i]) == nullptr) {
-      newKeys[i] = memory::New<FoodKey>();
-      haveAll = haveAll && newKeys[i] != nullptr;
-    }
+    if (!madeEarlier && FindKey(keywords[i]) == nullptr) ++newKeys;
   }
-  if (!haveAll) {
-    for (Posting* posting : postings) memory::Delete(posting);
-    for (FoodKey* key : newKeys) memory::Delete(key);
-    return os::kNotEnoughMemory;
-  }
-  for (size_t i = 0; i < keywords.size(); ++i) {
-    if (keywords[i].empty()) continue;
-    postings[i]->recordNumber = record.filePos;
-    FoodKey* key = FindKey(keywords[i]);
-    if (key == nullptr) {
-      key = newKeys[i];
-      key->keyword = KeywordString::From(keywords[i]);
-      LinkKeyAtEnd(key);
-    }
-    AppendPosting(*key, postings[i]);
+  if (!foodDatabase.keys.Reserve(newKeys) || !foodDatabase.keys.Postings().Reserve(postings)) return os::kNotEnoughMemory;
+  for (const std::string& keyword : keywords) {
+    if (keyword.empty()) continue;
+    FoodKey* key = FindKey(keyword);
+    if (key == nullptr) key = &foodDatabase.keys.Append(KeywordString::From(keyword));
+    Posting* posting = foodDatabase.keys.Postings().Take();
+    posting->recordNumber = record.filePos;
+    // At the end of its chain; only the editor adds, a record at a time.
+    Posting** link = &key->postings;
+    while (*link != nullptr) link = &(*link)->next;
+    *link = posting;
   }
   return os::kOk;
 }
 
 void RemoveRecordKeys(const Keywords& keywords, uint16_t recordNumber) {
+  foodDatabase.keys.MakeAllChains();
   for (const std::string& keyword : keywords) {
     if (keyword.empty()) continue;
     FoodKey* key = FindKey(keyword);
     if (key == nullptr) continue;
-    for (Posting** link = &key->postings; *link != nullptr; link = &(*link)->next) {
-      if ((*link)->recordNumber != recordNumber) continue;
-      Posting* found = *link;
-      *link = found->next;
-      memory::Delete(found);
+    Posting* before = nullptr;
+    for (Posting* posting = key->postings; posting != nullptr; before = posting, posting = posting->next) {
+      if (posting->recordNumber != recordNumber) continue;
+      (before == nullptr ? key->postings : before->next) = posting->next;
+      foodDatabase.keys.Postings().Give(posting);
       break;
     }
-    if (key->postings == nullptr) {
-      UnlinkKey(key);
-      memory::Delete(key);
-    }
+    if (key->postings == nullptr) foodDatabase.keys.Remove(*key);
   }
 }
 
 KeySaveResult SaveKeys() {
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) ClearMarks(*key);
+  for (FoodKey& key : foodDatabase.keys) ClearMarks(key);
   const size_t keys = KeyCount();
   const size_t postings = PostingCount();
   os::RecordFile keyFile;
@@ -380,26 +336,13 @@ void ClearMarks(FoodKey& key) {
   for (Posting* posting = key.postings; posting != nullptr; posting = posting->next) posting->mark = 0;
 }
 
-void FreeKeys() {
-  FoodKey* key = foodDatabase.keys.next;
-  while (key != &foodDatabase.keys) {
-    FoodKey* next = key->next;
-    FreeChain(key->postings);
-    memory::Delete(key);
-    key = next;
-  }
-  foodDatabase.keys.next = foodDatabase.keys.prev = &foodDatabase.keys;
-}
+void FreeKeys() { foodDatabase.keys.Clear(); }
 
-size_t KeyCount() {
-  size_t count = 0;
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) ++count;
-  return count;
-}
+size_t KeyCount() { return foodDatabase.keys.size(); }
 
 size_t PostingCount() {
   size_t count = 0;
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next)
-    for (Posting* posting = key->postings; posting != nullptr; posting = posting->next) ++count;
+  for (const FoodKey& key : foodDatabase.keys)
+    for (const Posting* posting = key.postings; posting != nullptr; posting = posting->next) ++count;
   return count;
 }

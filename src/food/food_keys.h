@@ -1,7 +1,8 @@
 // The in-memory key list: for every keyword, the chain of food records
 // whose names hold it. Loaded from FOOD.WRD and FOOD.IDX at start-up, kept
 // up to date by the database editor and written back whole after each
-// change. Every node comes from the allocator facade.
+// change. The keys lie in one array and the postings in blocks, all from
+// the allocator facade (food_database.h).
 #pragma once
 
 #include <cstddef>
@@ -67,7 +68,7 @@ KeySaveResult SaveKeys();
 
 void ClearMarks(FoodKey& key);
 
-// Empties the key list, giving every node back.
+// Empties the key list, giving its memory back.
 void FreeKeys();
 
 // Counts over the key list.

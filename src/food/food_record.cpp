@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 static_assert(kFoodRecordSize == 88, "a food record is 88 bytes");
 static_assert(kFoodSourceOffset + 1 + kFoodSourceLength == kFoodRecordSize, "the fields fill the record");
@@ -101,8 +102,99 @@ os::Status ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record) 
   if (os::Status error = os::Size(file, count); error != os::kOk) return error;
   if (n >= count) return os::kReadPastEnd;
   if (os::Status error = os::Seek(file, n); error != os::kOk) return error;
-  return ReadNextFoodRecord(file, record);
+  // The size was just taken: record n is whole.
+  RecordBytes bytes{};
+  if (os::Status error = os::ReadRecord(file, bytes); error != os::kOk) return error;
+  DecodeFoodRecord(bytes, record);
+  return os::kOk;
 }
+
+namespace {
+
+// Records this close together are read as one run: a few unused bytes
+// cost less than another system call. A run never outgrows its buffer.
+constexpr uint32_t kRunGapRecords = 64;
+constexpr uint32_t kMaxRunRecords = 512;
+
+}  // namespace
+
+void ReadFoodRecordImages(os::RecordFile& file, std::span<const uint16_t> numbers, std::span<uint8_t> images,
+                          std::span<os::Status> statuses) {
+  const size_t total = std::min({numbers.size(), images.size() / kFoodRecordSize, statuses.size()});
+  uint32_t count = 0;
+  if (const os::Status sized = os::Size(file, count); !sized.ok()) {
+    std::fill_n(statuses.begin(), total, sized);
+    return;
+  }
+  std::vector<uint8_t> buffer;
+  size_t start = 0;
+  while (start < total) {
+    // A run: the numbers that follow, each within reach of the run so far;
+    // repeats and small steps back are served from the same bytes.
+    uint32_t first = numbers[start], last = numbers[start];
+    size_t end = start + 1;
+    for (; end < total; ++end) {
+      const uint32_t n = numbers[end];
+      const uint32_t low = std::min(first, n), high = std::max(last, n);
+      const bool farAfter = n > last && n - last > kRunGapRecords;
+      const bool farBefore = n < first && first - n > kRunGapRecords;
+      if (farAfter || farBefore || high - low >= kMaxRunRecords) break;
+      first = low;
+      last = high;
+    }
+    // Only whole records before the end of the file are read.
+    const uint32_t readEnd = std::min(last + 1, std::max(count, first));
+    os::Status status = os::kOk;
+    size_t got = 0;
+    if (readEnd > first) {
+      buffer.resize(static_cast<size_t>(readEnd - first) * kFoodRecordSize);
+      status = os::ReadAt(file, static_cast<uint64_t>(first) * kFoodRecordSize, buffer, got);
+    }
+    const uint32_t wholeRecords = status.ok() ? static_cast<uint32_t>(got / kFoodRecordSize) : 0;
+    for (size_t i = start; i < end; ++i) {
+      const uint32_t offset = numbers[i] - first;
+      if (!status.ok()) {
+        statuses[i] = status;
+      } else if (numbers[i] >= count || offset >= wholeRecords) {
+        statuses[i] = os::kReadPastEnd;
+      } else {
+        std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(offset * kFoodRecordSize), kFoodRecordSize,
+                    images.begin() + static_cast<std::ptrdiff_t>(i * kFoodRecordSize));
+        statuses[i] = os::kOk;
+      }
+    }
+    start = end;
+  }
+}
+
+void ReadFoodRecords(os::RecordFile& file, std::span<const uint16_t> numbers, std::span<FoodRecord> records,
+                     std::span<os::Status> statuses) {
+  const size_t total = std::min({numbers.size(), records.size(), statuses.size()});
+  std::vector<uint8_t> images(total * kFoodRecordSize);
+  ReadFoodRecordImages(file, numbers.first(total), images, statuses.first(total));
+  for (size_t i = 0; i < total; ++i)
+    if (statuses[i].ok())
+      DecodeFoodRecord(std::span<const uint8_t, kFoodRecordSize>(images.data() + i * kFoodRecordSize, kFoodRecordSize),
+                       records[i]);
+}
+
+namespace {
+
+std::string_view ShortStringIn(std::span<const uint8_t, kFoodRecordSize> bytes, size_t offset, size_t capacity) {
+  return {reinterpret_cast<const char*>(bytes.data() + offset + 1), std::min<size_t>(bytes[offset], capacity)};
+}
+
+}  // namespace
+
+std::string_view FoodNameIn(std::span<const uint8_t, kFoodRecordSize> bytes) {
+  return ShortStringIn(bytes, kFoodNameOffset, kFoodNameLength);
+}
+
+std::string_view FoodCommentsIn(std::span<const uint8_t, kFoodRecordSize> bytes) {
+  return ShortStringIn(bytes, kFoodCommentsOffset, kFoodCommentLength);
+}
+
+uint16_t FoodCaloriesIn(std::span<const uint8_t, kFoodRecordSize> bytes) { return GetWord(bytes, kFoodCaloriesOffset); }
 
 os::Status WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record) {
   uint32_t count = 0;

@@ -63,6 +63,23 @@ void CloseFoodFile(os::RecordFile& file);
 os::Status ReopenFoodFile(os::RecordFile& file);
 os::Status ReadFoodRecord(os::RecordFile& file, uint32_t n, FoodRecord& record);
 os::Status ReadNextFoodRecord(os::RecordFile& file, FoodRecord& record);
+// Many records at once, for a list: one look at the file's size and one
+// read for each run of records that lie close together, the file position
+// left as it was. The bytes of numbers[i] go to images at 88 * i (88 bytes
+// for each number) and how its read went to statuses[i]; a number past the
+// last whole record gives kReadPastEnd, and a failed read fails the
+// records of its run only.
+void ReadFoodRecordImages(os::RecordFile& file, std::span<const uint16_t> numbers, std::span<uint8_t> images,
+                          std::span<os::Status> statuses);
+// The same, decoded: records[i] for numbers[i].
+void ReadFoodRecords(os::RecordFile& file, std::span<const uint16_t> numbers, std::span<FoodRecord> records,
+                     std::span<os::Status> statuses);
+
+// The fields a list shows, straight from a record's bytes (as
+// DecodeFoodRecord reads them).
+std::string_view FoodNameIn(std::span<const uint8_t, kFoodRecordSize> bytes);
+std::string_view FoodCommentsIn(std::span<const uint8_t, kFoodRecordSize> bytes);
+uint16_t FoodCaloriesIn(std::span<const uint8_t, kFoodRecordSize> bytes);
 // A record added at the end that could not be written whole (a full disk,
 // a write error) is cut off again: the file keeps whole records only.
 os::Status WriteFoodRecord(os::RecordFile& file, uint32_t n, const FoodRecord& record);

@@ -168,8 +168,15 @@ PairCommit CommitKeyPair(os::RecordFile& keys, os::RecordFile& index) {
 
 os::Status FinishKeyCommit() {
   // Read-only files (or their directory) are left exactly as they are.
-  for (std::string_view name : {kKeyCommitFileName, kKeyFileName, kIndexFileName})
+  for (std::string_view name : {kKeyFileName, kIndexFileName})
     if (os::IsReadOnly(name)) return os::kAccessDenied;
+  // The usual case at every start: no save was cut short. Each look-up of
+  // a name may read the directory, so the marker is looked for once.
+  if (!os::FileExists(kKeyCommitFileName)) {
+    RemoveLeftovers();
+    return os::kOk;
+  }
+  if (os::IsReadOnly(kKeyCommitFileName)) return os::kAccessDenied;
   const auto pending = ReadMarker();
   if (!pending.ok()) return pending.status();
   if (*pending) {

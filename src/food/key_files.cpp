@@ -45,22 +45,6 @@ void EncodeIndexEntry(const IndexEntry& entry, std::span<uint8_t, kIndexEntrySiz
   bytes[kIndexEndFlagOffset] = entry.lastOfChain ? 1 : 0;
 }
 
-std::optional<size_t> ChainTracker::Take(const IndexEntry& entry) {
-  if (currentKey_ >= keyCount_ || entry.recordNumber >= recordCount_) return std::nullopt;
-  const size_t keyIndex = currentKey_;
-  if (entry.lastOfChain) {
-    ++currentKey_;
-    currentHasEntries_ = false;
-  } else {
-    currentHasEntries_ = true;
-  }
-  return keyIndex;
-}
-
-bool ChainTracker::AllKeysFilled() const {
-  return currentKey_ == keyCount_ || (currentKey_ + 1 == keyCount_ && currentHasEntries_);
-}
-
 bool BuildKeyTable(std::span<const FoodRecord> records, KeyTable& table) {
   table.clear();
   if (records.size() > kMaxKeyedRecords) return false;

@@ -59,10 +59,19 @@ class ChainTracker {
  public:
   ChainTracker(size_t keyCount, uint32_t recordCount) : keyCount_(keyCount), recordCount_(recordCount) {}
   // The index of the entry's key, or nothing when the entry is damaged.
-  [[nodiscard]] std::optional<size_t> Take(const IndexEntry& entry);
+  // Inline: a load calls it for every entry of the index file.
+  [[nodiscard]] std::optional<size_t> Take(const IndexEntry& entry) {
+    if (currentKey_ >= keyCount_ || entry.recordNumber >= recordCount_) return std::nullopt;
+    const size_t keyIndex = currentKey_;
+    currentKey_ += entry.lastOfChain ? 1 : 0;
+    currentHasEntries_ = !entry.lastOfChain;
+    return keyIndex;
+  }
   // True when every key got at least one entry. The last chain may lack
   // its end flag (its flagged entry was cut off).
-  bool AllKeysFilled() const;
+  bool AllKeysFilled() const {
+    return currentKey_ == keyCount_ || (currentKey_ + 1 == keyCount_ && currentHasEntries_);
+  }
 
  private:
   size_t keyCount_;

@@ -125,6 +125,30 @@ TEST(OsRecordFile, TruncateCutsAfterTheLastWholeRecord) {
   EXPECT_EQ(dir.Read("tail.dat"), "abcdefgh");
 }
 
+TEST(OsRecordFile, ReadAtReadsFromAnOffsetAndLeavesThePosition) {
+  TempDir dir;
+  dir.Write("at.dat", "abcdefghij");
+  os::RecordFile file;
+  os::NameFile(file, "at.dat");
+  ASSERT_EQ(os::OpenExisting(file, 2), os::kOk);
+  ASSERT_EQ(os::Seek(file, 1), os::kOk);
+  std::vector<uint8_t> buffer(4);
+  size_t got = 99;
+  ASSERT_EQ(os::ReadAt(file, 5, buffer, got), os::kOk);
+  EXPECT_EQ(got, 4u);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "fghi");
+  ASSERT_EQ(os::ReadAt(file, 8, buffer, got), os::kOk);  // the end cuts it short
+  EXPECT_EQ(got, 2u);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 2), "ij");
+  ASSERT_EQ(os::ReadAt(file, 20, buffer, got), os::kOk);
+  EXPECT_EQ(got, 0u);
+  uint32_t position = 0;
+  ASSERT_EQ(os::Position(file, position), os::kOk);
+  EXPECT_EQ(position, 1u);
+  os::Close(file);
+  EXPECT_EQ(os::ReadAt(file, 0, buffer, got), os::Status(os::kFileNotOpen));
+}
+
 TEST(OsRecordFile, CreateReplacesTheFileOfAnotherCase) {
   TempDir dir;
   dir.Write("june.dat", "old contents");

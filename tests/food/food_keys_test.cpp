@@ -99,8 +99,8 @@ const std::string kBeefStewIndex = Bytes({3, 0, 0, 0, 0, 0, 0,  //
 TEST_F(FoodKeysTest, SaveWritesTheHandWrittenBytes) {
   ASSERT_TRUE(AddRecordKeys(Food("Beef, Beef Stew", 3)));
   ASSERT_TRUE(AddRecordKeys(Food("stew", 260)));
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next)
-    for (Posting* posting = key->postings; posting != nullptr; posting = posting->next) posting->mark = 1;
+  for (FoodKey& key : foodDatabase.keys)
+    for (Posting* posting = key.postings; posting != nullptr; posting = posting->next) posting->mark = 1;
   ASSERT_TRUE(SaveKeys());
   EXPECT_EQ(dir_.Read("food.wrd"), kBeefStewKeys);
   EXPECT_EQ(dir_.Read("food.idx"), kBeefStewIndex);
@@ -129,8 +129,7 @@ TEST_F(FoodKeysTest, LoadIgnoresReservedBytesAndPartialLastEntries) {
 TEST_F(FoodKeysTest, AnEmptyKeyFileLoadsAnEmptyListWithoutTheIndex) {
   dir_.Write("food.wrd", "");
   ASSERT_EQ(LoadKeys(100), KeyLoadResult::kLoaded);
-  EXPECT_EQ(foodDatabase.keys.next, &foodDatabase.keys);
-  EXPECT_EQ(foodDatabase.keys.prev, &foodDatabase.keys);
+  EXPECT_TRUE(foodDatabase.keys.empty());
   EXPECT_EQ(FindKey("BEEF"), nullptr);
 }
 
@@ -155,8 +154,8 @@ TEST_F(FoodKeysTest, AddAndRemoveKeepChainsInStep) {
   EXPECT_EQ(FindKey("PIE"), nullptr);
   ASSERT_TRUE(AddRecordKeys(Food("Apple", 7)));  // a new key goes to the end
   EXPECT_EQ(DescribeKeys(KeyListAsTable()), "BEEF:4 STEW:4 APPLE:7");
-  EXPECT_EQ(foodDatabase.keys.prev->keyword.View(), "APPLE");
-  EXPECT_EQ(foodDatabase.keys.prev->next, &foodDatabase.keys);
+  EXPECT_EQ(foodDatabase.keys.back().keyword.View(), "APPLE");
+  EXPECT_EQ(FindKey("APPLE"), &foodDatabase.keys.back());
 
   ASSERT_TRUE(SaveKeys());
   EXPECT_EQ(dir_.Read("food.wrd").size(), 3 * kKeyEntrySize);

@@ -280,3 +280,49 @@ TEST_F(FoodFileTest, APartialLastRecordIsCutOffUnlessTheFileIsReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many records at once: runs of near neighbours, far jumps, repeats, steps
+// back and numbers past the end, each record where its number asked.
+TEST_F(FoodFileTest, ReadsManyRecordsAtOnceInAnyOrder) {
+  std::string image;
+  for (int n = 0; n < 300; ++n) image += RecordImage(Sample("Food " + std::to_string(n), static_cast<uint16_t>(n)));
+  dir.Write("food.ntx", image + std::string(40, 'z'));  // a partial record at the end
+  ASSERT_EQ(OpenFoodFile(file), os::kOk);
+  ASSERT_EQ(os::Seek(file, 7), os::kOk);
+
+  const std::vector<uint16_t> numbers = {3, 4, 4, 2, 120, 299, 300, 5, 299, 1000, 0};
+  std::vector<FoodRecord> records(numbers.size());
+  std::vector<os::Status> statuses(numbers.size());
+  ReadFoodRecords(file, numbers, records, statuses);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    SCOPED_TRACE(numbers[i]);
+    if (numbers[i] >= 300) {
+      EXPECT_EQ(statuses[i], os::Status(os::kReadPastEnd));
+      continue;
+    }
+    ASSERT_EQ(statuses[i], os::kOk);
+    EXPECT_EQ(records[i].name, "Food " + std::to_string(numbers[i]));
+    EXPECT_EQ(records[i].calories, numbers[i]);
+  }
+  uint32_t position = 0;
+  ASSERT_EQ(FoodFilePosition(file, position), os::kOk);
+  EXPECT_EQ(position, 7u);  // the batch leaves the position alone
+
+  std::vector<uint8_t> images(2 * kFoodRecordSize);
+  std::vector<os::Status> two(2);
+  ReadFoodRecordImages(file, std::vector<uint16_t>{250, 1}, images, two);
+  ASSERT_EQ(two[0], os::kOk);
+  ASSERT_EQ(two[1], os::kOk);
+  const auto second = std::span<const uint8_t, kFoodRecordSize>(images.data() + kFoodRecordSize, kFoodRecordSize);
+  EXPECT_EQ(FoodNameIn(second), "Food 1");
+  EXPECT_EQ(FoodCommentsIn(second), "100 g");
+  EXPECT_EQ(FoodCaloriesIn(second), 1);
+
+  CloseFoodFile(file);
+  ReadFoodRecords(file, numbers, records, statuses);
+  EXPECT_EQ(statuses[0], os::Status(os::kFileNotOpen));
+}
+
+}  // namespace

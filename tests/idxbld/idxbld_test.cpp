@@ -112,9 +112,9 @@ TEST_F(IdxbldTest, BuildsThePairAndSaysWhatItDid) {
   // The main program loads what the tool wrote.
   ASSERT_EQ(LoadKeys(7), KeyLoadResult::kLoaded);
   KeyTable loaded;
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) {
-    loaded.push_back({key->keyword, {}});
-    for (Posting* posting = key->postings; posting != nullptr; posting = posting->next)
+  for (const FoodKey& key : foodDatabase.keys) {
+    loaded.push_back({key.keyword, {}});
+    for (const Posting* posting = key.postings; posting != nullptr; posting = posting->next)
       loaded.back().records.push_back(posting->recordNumber);
   }
   FreeKeys();

@@ -28,9 +28,9 @@ std::string DescribeKeys(const KeyTable& table) {
 
 KeyTable KeyListAsTable() {
   KeyTable table;
-  for (FoodKey* key = foodDatabase.keys.next; key != &foodDatabase.keys; key = key->next) {
-    KeyChain chain{key->keyword, {}};
-    for (Posting* posting = key->postings; posting != nullptr; posting = posting->next)
+  for (const FoodKey& key : foodDatabase.keys) {
+    KeyChain chain{key.keyword, {}};
+    for (const Posting* posting = key.postings; posting != nullptr; posting = posting->next)
       chain.records.push_back(posting->recordNumber);
     table.push_back(chain);
   }
