@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -262,10 +264,43 @@ std::optional<ExitInfo> TmuxSession::WaitForExit(std::chrono::milliseconds timeo
   }
 }
 
+namespace {
+
+// The pid and its descendants, as /proc lists them.
+std::vector<int> ProcessTree(int pid) {
+  std::vector<int> tree;
+  if (pid <= 0) return tree;
+  tree.push_back(pid);
+  for (size_t i = 0; i < tree.size(); ++i) {
+    const std::string task = std::to_string(tree[i]);
+    std::ifstream children("/proc/" + task + "/task/" + task + "/children");
+    for (int child = 0; children >> child;) tree.push_back(child);
+  }
+  return tree;
+}
+
+// Gone, or a zombie waiting for its parent.
+bool ProcessEnded(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+}
+
+}  // namespace
+
 void TmuxSession::Kill() {
   if (!running_) return;
+  const std::vector<int> processes = ProcessTree(PanePid());
   Tmux({"kill-server"});
   running_ = false;
+  // A program hung up with unsaved work writes its rescue files on the way
+  // out: the test's directory must outlive it.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int pid : processes)
+    while (!ProcessEnded(pid) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 }  // namespace e2e
