@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "session_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -23,12 +24,7 @@ const std::string kProgram = ZELVORA_PROGRAM;
 const std::string kExport = ZELVORA_EXPORT;
 const std::string kDistDir = ZELVORA_DIST_DIR;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using e2e::ReadFile;
 
 class CommandLineE2eTest : public ::testing::Test {
  protected:
@@ -54,16 +50,7 @@ class CommandLineE2eTest : public ::testing::Test {
   TmuxSession session_;
 };
 
-// Alt-X until the program has ended: the main loop drops keys typed while
-// a command (or the start) was still busy, and the screen can be ready a
-// moment before the loop is.
-std::optional<e2e::ExitInfo> QuitWithAltX(TmuxSession& session) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    if (!session.SendKeys({"M-x"})) break;
-    if (auto exit = session.WaitForExit(2s)) return exit;
-  }
-  return std::nullopt;
-}
+using e2e::QuitWithAltX;
 
 TEST_F(CommandLineE2eTest, OptionsThatEndAtOnceLeaveTheTerminalAsItWas) {
   const struct {
@@ -115,16 +102,7 @@ TEST_F(CommandLineE2eTest, ALogNamedIsSavedByF2AndReopenedAtTheNextStart) {
   ASSERT_TRUE(session_.WaitForText("MEALS")) << session_.Capture();
   EXPECT_NE(session_.Lines().at(0).find("DIARY"), std::string::npos) << session_.Capture();
   EXPECT_FALSE(fs::exists(home_ / "diary.DAT"));  // made by the first save only
-  ASSERT_TRUE(session_.SendText("egg"));
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitUntil([](const std::string& screen) {
-    return screen.find("entries") != std::string::npos || screen.find("Egg") != std::string::npos;
-  })) << session_.Capture();
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("Number of Portions"));
-  ASSERT_TRUE(session_.SendText("2"));
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("  2.0 Egg")) << session_.Capture();
+  ASSERT_TRUE(e2e::EnterMeal(session_, "egg", "2", "  2.0 Egg"));
   ASSERT_TRUE(session_.SendKeys({"F2"}));  // named: no question
   ASSERT_TRUE(session_.WaitUntil([&](const std::string& screen) {
     return fs::exists(home_ / "diary.DAT") && screen.find("Saving") == std::string::npos;

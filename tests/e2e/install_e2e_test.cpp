@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "session_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -27,12 +28,7 @@ const std::string kDistDir = ZELVORA_DIST_DIR;
 
 constexpr size_t kFoodRecordBytes = 88;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using e2e::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "session_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -23,20 +24,8 @@ const std::string kProgram = ZELVORA_PROGRAM;
 const std::string kDistDir = ZELVORA_DIST_DIR;
 constexpr std::string_view kPrinting = "Printing ...    (press <ESC> to cancel)";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-bool WaitForFile(const fs::path& path, std::chrono::milliseconds timeout = 15s) {
-  for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
-    if (fs::exists(path)) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
-}
+using e2e::ReadFile;
+using e2e::WaitForFile;
 
 class PrintingTest : public ::testing::Test {
  protected:
@@ -68,16 +57,7 @@ class PrintingTest : public ::testing::Test {
     options.environment = {{"PATH", (home_ / "bin").string()}};
     ASSERT_TRUE(session_.Start({kProgram}, options));
     ASSERT_TRUE(session_.WaitForText("MEALS")) << session_.Capture();
-    ASSERT_TRUE(session_.SendText("egg"));
-    ASSERT_TRUE(session_.SendKeys({"Enter"}));
-    ASSERT_TRUE(session_.WaitUntil([](const std::string& screen) {
-      return screen.find("entries") != std::string::npos || screen.find("Egg") != std::string::npos;
-    })) << session_.Capture();
-    ASSERT_TRUE(session_.SendKeys({"Enter"}));
-    ASSERT_TRUE(session_.WaitForText("Number of Portions")) << session_.Capture();
-    ASSERT_TRUE(session_.SendText("2"));
-    ASSERT_TRUE(session_.SendKeys({"Enter"}));
-    ASSERT_TRUE(session_.WaitForText("  2.0 Egg")) << session_.Capture();
+    ASSERT_TRUE(e2e::EnterMeal(session_, "egg", "2", "  2.0 Egg"));
   }
 
   // Tools, Print, Print Screen: the report of everything to the printer.

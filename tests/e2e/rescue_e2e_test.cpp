@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "session_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -59,13 +60,7 @@ int ProgramBelow(int root) {
   return 0;
 }
 
-bool WaitForFile(const fs::path& path) {
-  for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
-    if (fs::exists(path)) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
-}
+using e2e::WaitForFile;
 
 class RescueTest : public ::testing::Test {
  protected:
@@ -88,16 +83,7 @@ class RescueTest : public ::testing::Test {
   }
   // Two eggs today, not saved.
   static void EnterAMeal(TmuxSession& session) {
-    ASSERT_TRUE(session.SendText("egg"));
-    ASSERT_TRUE(session.SendKeys({"Enter"}));
-    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
-      return screen.find("entries") != std::string::npos || screen.find("Egg") != std::string::npos;
-    })) << session.Capture();
-    ASSERT_TRUE(session.SendKeys({"Enter"}));
-    ASSERT_TRUE(session.WaitForText("Number of Portions")) << session.Capture();
-    ASSERT_TRUE(session.SendText("2"));
-    ASSERT_TRUE(session.SendKeys({"Enter"}));
-    ASSERT_TRUE(session.WaitForText("  2.0 Egg")) << session.Capture();
+    ASSERT_TRUE(e2e::EnterMeal(session, "egg", "2", "  2.0 Egg"));
   }
   static int ProgramPid(const TmuxSession& session) {
     return ProgramBelow(session.PanePid());

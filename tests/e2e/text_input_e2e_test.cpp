@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "session_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -21,12 +22,7 @@ namespace fs = std::filesystem;
 const std::string kProgram = ZELVORA_PROGRAM;
 const std::string kDistDir = ZELVORA_DIST_DIR;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using e2e::ReadFile;
 
 class TextInputTest : public ::testing::Test {
  protected:

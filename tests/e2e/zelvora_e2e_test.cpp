@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "session_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -113,16 +114,7 @@ TEST_F(ZelvoraTest, AMealSavedAndLoadedBackTheNextDay) {
   CopyFoodFiles();
   Start();
   ASSERT_TRUE(session_.WaitForText("MEALS"));
-  ASSERT_TRUE(session_.SendText("egg"));
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitUntil([](const std::string& screen) {
-    return screen.find("entries") != std::string::npos || screen.find("Egg") != std::string::npos;
-  })) << session_.Capture();
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("Number of Portions"));
-  ASSERT_TRUE(session_.SendText("2"));
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("  2.0 Egg")) << session_.Capture();
+  ASSERT_TRUE(e2e::EnterMeal(session_, "egg", "2", "  2.0 Egg"));
   const std::string totals = session_.Lines().at(24);
   ASSERT_NE(totals.find("Total:"), std::string::npos);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "installed_prefix.h"
+#include "session_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -42,15 +43,7 @@ class InstalledCommand : public ::testing::Test {
   e2e::TmuxSession session_;
 };
 
-// Alt-X is read by the main loop only; one typed while a command is still
-// busy is flushed, so it is given again until the program ends.
-std::optional<e2e::ExitInfo> QuitWithAltX(e2e::TmuxSession& session) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    if (!session.SendKeys({"M-x"})) break;
-    if (auto exit = session.WaitForExit(2s)) return exit;
-  }
-  return std::nullopt;
-}
+using e2e::QuitWithAltX;
 
 TEST_F(InstalledCommand, FirstStartShowsTheMainScreenWithTheDeliveredFoods) {
   ASSERT_TRUE(session_.Start({(root_ / "prefix/bin/zelvora").string()}, FreshHome()));
@@ -78,14 +71,7 @@ TEST_F(InstalledCommand, TheLogSavedWithF2IsOpenAtTheNextStart) {
   const std::string command = (root_ / "prefix/bin/zelvora").string();
   ASSERT_TRUE(session_.Start({command, "diary"}, FreshHome()));
   ASSERT_TRUE(session_.WaitForText("MEALS")) << session_.Capture();
-  ASSERT_TRUE(session_.SendText("egg"));
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("Egg")) << session_.Capture();
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("Number of Portions")) << session_.Capture();
-  ASSERT_TRUE(session_.SendText("2"));
-  ASSERT_TRUE(session_.SendKeys({"Enter"}));
-  ASSERT_TRUE(session_.WaitForText("  2.0 Egg")) << session_.Capture();
+  ASSERT_TRUE(e2e::EnterMeal(session_, "egg", "2", "  2.0 Egg"));
   const fs::path saved = root_ / "home/.local/share/zelvora/diary.DAT";
   ASSERT_TRUE(session_.SendKeys({"F2"}));
   ASSERT_TRUE(session_.WaitUntil([&](const std::string& screen) {
