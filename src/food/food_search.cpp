@@ -24,14 +24,6 @@ constexpr int kFirstListRow = 10;
 constexpr int kAreaLeft = 5, kAreaRight = 77;
 constexpr int kAreaWidth = kAreaRight - kAreaLeft + 1;
 
-// A line of the list: the texts point into the record bytes the search
-// read, which outlive the list.
-struct PickLine {
-  std::string_view name;
-  std::string_view comments;
-  uint16_t calories = 0;
-};
-
 // The record numbers of a chain in ascending order, for intersecting
 // chains by merging. A chain built by the key builder is ascending already;
 // one the editor changed may not be.
@@ -79,122 +71,6 @@ std::vector<uint16_t> CommonRecords(std::span<const uint16_t> a, std::span<const
   common.erase(std::unique(common.begin(), common.end()), common.end());
   return common;
 }
-
-std::string LineText(const PickLine& line) {
-  std::string text = PadRight("  " + std::string(line.name), 32);
-  std::string calories = std::to_string(line.calories);
-  if (calories.size() < 4) calories.insert(0, 4 - calories.size(), ' ');
-  text += calories;
-  text = PadRight(text, 42);
-  text += line.comments;
-  return PadRight(text, kAreaWidth);
-}
-
-class PickList {
- public:
-  explicit PickList(std::vector<PickLine>& lines) : lines_(lines), count_(static_cast<int>(lines.size())) {}
-
-  // The chosen match (1-based), or 0 for Esc.
-  int Run();
-
- private:
-  int Rows() const { return std::min(count_, PickListWindow::kMaxLines); }
-  void WriteMatch(int listLine, int match, uint8_t attr) {
-    currentAttr = attr;
-    PutText(kAreaLeft, kFirstListRow + listLine, LineText(lines_[static_cast<size_t>(match - 1)]));
-  }
-  void PaintLine(int listLine, uint8_t attr) {
-    currentAttr = attr;
-    PaintAttr(kAreaLeft, kFirstListRow + listLine, kAreaWidth);
-  }
-  void RedrawFromTop() {
-    console::ClearWindow();
-    for (int i = 0; i < PickListWindow::kMaxLines && top_ + i <= count_; ++i) WriteMatch(i, top_ + i, settings.colors.lists);
-  }
-
-  std::vector<PickLine>& lines_;
-  int count_;
-  int cur_ = 1, top_ = 1, bar_ = 0;
-};
-
-int PickList::Run() {
-  PaintLine(bar_, settings.colors.scrollBar);
-  for (;;) {
-    // A key on entry makes Enter end the loop as well as Esc.
-    KeyCode key = 1;
-    int dRow = 0, dCol = 0;
-    if (!ReadNavKey(key, dRow, dCol)) return key == CharCode(key::kEnter) ? cur_ : 0;
-    int oldBar = bar_;
-    // 8 and 2 move too: the keypad arrows with Num Lock on.
-    const bool up = dRow < 0 || key == CharCode('8');
-    const bool down = dRow > 0 || key == CharCode('2');
-    if (up) {
-      if (cur_ == 1) continue;
-      if (bar_ == 0) {
-        console::GotoXY(1, 1);
-        console::InsertLine();
-        WriteMatch(0, cur_ - 1, settings.colors.scrollBar);
-        --top_;
-        oldBar = 1;  // the line that held the bar moved down
-      }
-      --cur_;
-    } else if (down) {
-      if (cur_ == count_) continue;
-      if (bar_ == PickListWindow::kMaxLines - 1) {
-        console::GotoXY(1, 1);
-        console::DeleteLine();
-        PaintLine(bar_ - 1, settings.colors.lists);
-        WriteMatch(bar_, cur_ + 1, settings.colors.scrollBar);
-        ++top_;
-        oldBar = bar_ - 1;
-      }
-      ++cur_;
-    } else if (key == KeyCode{scan::kPgUp}) {
-      top_ = top_ < 16 ? 1 : cur_ - 15;
-      RedrawFromTop();
-      cur_ = top_;
-      oldBar = -1;
-    } else if (key == KeyCode{scan::kPgDn}) {
-      if (count_ - top_ < PickListWindow::kMaxLines) {
-        cur_ = count_;
-      } else {
-        top_ += PickListWindow::kMaxLines;
-        cur_ = top_;
-        RedrawFromTop();
-        oldBar = -1;
-      }
-    } else {
-      continue;
-    }
-    bar_ = cur_ - top_;
-    if (oldBar >= 0 && oldBar < Rows()) PaintLine(oldBar, settings.colors.lists);
-    PaintLine(bar_, settings.colors.scrollBar);
-  }
-}
-
-// The records a search found, in pick-list order, each with the bytes
-// read for it and how its read went. A reordering moves only the numbers
-// and their slots, not the bytes.
-struct FoundFoods {
-  std::vector<uint16_t> numbers;
-  std::vector<uint32_t> slots;  // where the bytes and status of numbers[i] are
-  std::vector<uint8_t> images;  // kFoodRecordSize bytes for each slot
-  std::vector<os::Status> statuses;
-
-  std::span<const uint8_t, kFoodRecordSize> Image(size_t i) const {
-    return std::span<const uint8_t, kFoodRecordSize>(images.data() + size_t{slots[i]} * kFoodRecordSize,
-                                                     kFoodRecordSize);
-  }
-  os::Status Status(size_t i) const { return statuses[slots[i]]; }
-  // Reads every record of `numbers` anew, slot i for numbers[i].
-  void ReadAll() {
-    images.assign(numbers.size() * kFoodRecordSize, 0);
-    statuses.assign(numbers.size(), os::kOk);
-    slots.resize(numbers.size());
-    for (size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<uint32_t>(i);
-    ReadFoodRecordImages(foodDatabase.records, numbers, images, statuses);
-  }
-};
 
 // Record numbers as a set, for the forgiving steps, whose queries may
 // meet long chains many times.
@@ -265,6 +141,203 @@ class LongWordTest {
   std::vector<std::vector<std::string>> forms_;
 };
 
+// The records a search found, in pick-list order, read as the list comes
+// to them: the cost of a list is that of the lines the user has seen, not
+// of every match. The matches are read in chain order, batch after batch;
+// with a long-word test, the names that pass it come first and the others
+// after them, each part in chain order, so a line among the passing ones
+// is known once that many have passed, and a line among the others only
+// once every match is read. A record that cannot be read counts as
+// passing: the list says so when it gets there.
+class PickOrder {
+ public:
+  PickOrder() = default;
+  PickOrder(std::vector<uint16_t> chainOrder, std::optional<LongWordTest> longWords)
+      : chain_(std::move(chainOrder)), longWords_(std::move(longWords)) {
+    if (longWords_ && !longWords_->Needed()) longWords_.reset();
+  }
+  // Records read already (by the forgiving steps), in list order.
+  static PickOrder AllRead(std::vector<uint16_t> numbers, std::vector<uint8_t> images, std::vector<os::Status> statuses) {
+    PickOrder order(std::move(numbers), std::nullopt);
+    order.images_ = std::move(images);
+    order.statuses_ = std::move(statuses);
+    order.read_ = order.chain_.size();
+    order.passing_.resize(order.read_);
+    for (size_t i = 0; i < order.read_; ++i) order.passing_[i] = static_cast<uint32_t>(i);
+    return order;
+  }
+
+  size_t Count() const { return chain_.size(); }
+  // Whether line i (0-based) is in its place and read.
+  bool Known(size_t i) const { return i < passing_.size() || (read_ == chain_.size() && i < chain_.size()); }
+  // Reads on until line i is known.
+  void ReadUpTo(size_t i) {
+    while (!Known(i) && read_ < chain_.size()) ReadBatch();
+  }
+  void ReadAll() {
+    while (read_ < chain_.size()) ReadBatch();
+  }
+  // When a match lies past the end of the file (another program cut it, or
+  // the keys are ahead of it), every match is read now, so that the list
+  // fails before it is shown, as it would reading them all.
+  void ReadAllIfAnyIsMissing() {
+    if (chain_.empty()) return;
+    uint32_t count = 0;
+    const uint16_t highest = *std::max_element(chain_.begin(), chain_.end());
+    if (!CountFoodRecords(foodDatabase.records, count).ok() || highest >= count) ReadAll();
+  }
+  // The matches in list order: read for the long-word test when it is needed.
+  std::vector<uint16_t> Numbers() {
+    if (!longWords_) return chain_;
+    ReadAll();
+    std::vector<uint16_t> numbers(chain_.size());
+    for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = Number(i);
+    return numbers;
+  }
+  // Of a known line.
+  uint16_t Number(size_t i) const { return chain_[Slot(i)]; }
+  os::Status Status(size_t i) const { return statuses_[Slot(i)]; }
+  std::span<const uint8_t, kFoodRecordSize> Image(size_t i) const {
+    return std::span<const uint8_t, kFoodRecordSize>(images_.data() + Slot(i) * kFoodRecordSize, kFoodRecordSize);
+  }
+
+ private:
+  // The first batch fills a screen; each later one doubles what is read,
+  // up to a bound that keeps every key quick.
+  static constexpr size_t kFirstBatch = 16, kLargestBatch = 1024;
+
+  size_t Slot(size_t i) const { return i < passing_.size() ? passing_[i] : failing_[i - passing_.size()]; }
+  void ReadBatch() {
+    const size_t from = read_;
+    const size_t batch = std::min({std::max(kFirstBatch, from), kLargestBatch, chain_.size() - from});
+    images_.resize((from + batch) * kFoodRecordSize);
+    statuses_.resize(from + batch);
+    ReadFoodRecordImages(foodDatabase.records, std::span(chain_).subspan(from, batch),
+                         std::span(images_).subspan(from * kFoodRecordSize), std::span(statuses_).subspan(from));
+    read_ = from + batch;
+    for (size_t slot = from; slot < read_; ++slot) {
+      const bool passes = !longWords_ || !statuses_[slot].ok() ||
+                          longWords_->Passes(FoodNameIn(std::span<const uint8_t, kFoodRecordSize>(
+                              images_.data() + slot * kFoodRecordSize, kFoodRecordSize)));
+      (passes ? passing_ : failing_).push_back(static_cast<uint32_t>(slot));
+    }
+  }
+
+  std::vector<uint16_t> chain_;  // the matches in chain order; slot i holds chain_[i]
+  std::optional<LongWordTest> longWords_;
+  size_t read_ = 0;  // the slots read and sorted so far
+  std::vector<uint8_t> images_;  // kFoodRecordSize bytes for each slot read
+  std::vector<os::Status> statuses_;
+  std::vector<uint32_t> passing_, failing_;  // slots, in chain order
+};
+
+std::string LineText(std::span<const uint8_t, kFoodRecordSize> image) {
+  std::string text = PadRight("  " + std::string(FoodNameIn(image)), 32);
+  std::string calories = std::to_string(FoodCaloriesIn(image));
+  if (calories.size() < 4) calories.insert(0, 4 - calories.size(), ' ');
+  text += calories;
+  text = PadRight(text, 42);
+  text += FoodCommentsIn(image);
+  return PadRight(text, kAreaWidth);
+}
+
+class PickList {
+ public:
+  explicit PickList(PickOrder& order) : order_(order), count_(static_cast<int>(order.Count())) {}
+
+  // Writes the lines of the first screen; false when one cannot be read.
+  bool WriteFirstScreen() {
+    for (int i = 0; i < Rows(); ++i)
+      if (!WriteMatch(i, i + 1, settings.colors.lists)) return false;
+    return true;
+  }
+  // The chosen match (1-based), 0 for Esc, or kUnreadable when a line
+  // the list came to could not be read.
+  static constexpr int kUnreadable = -1;
+  int Run();
+
+ private:
+  int Rows() const { return std::min(count_, PickListWindow::kMaxLines); }
+  // Reads the match first if the list has not come to it before.
+  [[nodiscard]] bool WriteMatch(int listLine, int match, uint8_t attr) {
+    const size_t line = static_cast<size_t>(match - 1);
+    order_.ReadUpTo(line);
+    if (!order_.Status(line).ok()) return false;
+    currentAttr = attr;
+    PutText(kAreaLeft, kFirstListRow + listLine, LineText(order_.Image(line)));
+    return true;
+  }
+  void PaintLine(int listLine, uint8_t attr) {
+    currentAttr = attr;
+    PaintAttr(kAreaLeft, kFirstListRow + listLine, kAreaWidth);
+  }
+  [[nodiscard]] bool RedrawFromTop() {
+    console::ClearWindow();
+    for (int i = 0; i < PickListWindow::kMaxLines && top_ + i <= count_; ++i)
+      if (!WriteMatch(i, top_ + i, settings.colors.lists)) return false;
+    return true;
+  }
+
+  PickOrder& order_;
+  int count_;
+  int cur_ = 1, top_ = 1, bar_ = 0;
+};
+
+int PickList::Run() {
+  PaintLine(bar_, settings.colors.scrollBar);
+  for (;;) {
+    // A key on entry makes Enter end the loop as well as Esc.
+    KeyCode key = 1;
+    int dRow = 0, dCol = 0;
+    if (!ReadNavKey(key, dRow, dCol)) return key == CharCode(key::kEnter) ? cur_ : 0;
+    int oldBar = bar_;
+    // 8 and 2 move too: the keypad arrows with Num Lock on.
+    const bool up = dRow < 0 || key == CharCode('8');
+    const bool down = dRow > 0 || key == CharCode('2');
+    if (up) {
+      if (cur_ == 1) continue;
+      if (bar_ == 0) {
+        console::GotoXY(1, 1);
+        console::InsertLine();
+        if (!WriteMatch(0, cur_ - 1, settings.colors.scrollBar)) return kUnreadable;
+        --top_;
+        oldBar = 1;  // the line that held the bar moved down
+      }
+      --cur_;
+    } else if (down) {
+      if (cur_ == count_) continue;
+      if (bar_ == PickListWindow::kMaxLines - 1) {
+        console::GotoXY(1, 1);
+        console::DeleteLine();
+        PaintLine(bar_ - 1, settings.colors.lists);
+        if (!WriteMatch(bar_, cur_ + 1, settings.colors.scrollBar)) return kUnreadable;
+        ++top_;
+        oldBar = bar_ - 1;
+      }
+      ++cur_;
+    } else if (key == KeyCode{scan::kPgUp}) {
+      top_ = top_ < 16 ? 1 : cur_ - 15;
+      if (!RedrawFromTop()) return kUnreadable;
+      cur_ = top_;
+      oldBar = -1;
+    } else if (key == KeyCode{scan::kPgDn}) {
+      if (count_ - top_ < PickListWindow::kMaxLines) {
+        cur_ = count_;
+      } else {
+        top_ += PickListWindow::kMaxLines;
+        cur_ = top_;
+        if (!RedrawFromTop()) return kUnreadable;
+        oldBar = -1;
+      }
+    } else {
+      continue;
+    }
+    bar_ = cur_ - top_;
+    if (oldBar >= 0 && oldBar < Rows()) PaintLine(oldBar, settings.colors.lists);
+    PaintLine(bar_, settings.colors.scrollBar);
+  }
+}
+
 // The records a search read on its way, so that none is read twice: the
 // forgiving steps may meet a record in many queries, and the pick list
 // shows what they read.
@@ -290,17 +363,16 @@ class RecordCache {
   }
   // The records of `numbers`, in their order, each with how its read went;
   // those not read yet are read now.
-  void TakeInto(FoundFoods& found) {
-    Read(found.numbers);
-    found.images.resize(found.numbers.size() * kFoodRecordSize);
-    found.statuses.resize(found.numbers.size());
-    found.slots.resize(found.numbers.size());
-    for (size_t i = 0; i < found.numbers.size(); ++i) {
-      const size_t slot = slots_.at(found.numbers[i]);
-      std::copy_n(Image(slot).begin(), kFoodRecordSize, found.images.begin() + static_cast<std::ptrdiff_t>(i * kFoodRecordSize));
-      found.statuses[i] = statuses_[slot];
-      found.slots[i] = static_cast<uint32_t>(i);
+  PickOrder Take(std::vector<uint16_t> numbers) {
+    Read(numbers);
+    std::vector<uint8_t> images(numbers.size() * kFoodRecordSize);
+    std::vector<os::Status> statuses(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const size_t slot = slots_.at(numbers[i]);
+      std::copy_n(Image(slot).begin(), kFoodRecordSize, images.begin() + static_cast<std::ptrdiff_t>(i * kFoodRecordSize));
+      statuses[i] = statuses_[slot];
     }
+    return PickOrder::AllRead(std::move(numbers), std::move(images), std::move(statuses));
   }
 
  private:
@@ -400,53 +472,40 @@ FoodKey* SearchKeys(const Keywords& keywords) {
 
 namespace {
 
-// The search of SearchFoods; with readAll, every record found comes with
-// it, read once whatever the steps looked at.
-FoundFoods Search(std::string_view text, bool readAll) {
-  FoundFoods found;
+// The search of SearchFoods, for a list when `forList`: then the records
+// the forgiving steps read come with it, and a match past the end of the
+// file has every match read at once.
+PickOrder Search(std::string_view text, bool forList) {
+  std::vector<uint16_t> numbers;
   if (FoodKey* key = SearchKeys(MakeKeywords(text)); key != nullptr) {
     for (const Posting* p = key->postings; p != nullptr; p = p->next)
-      if (p->mark != 0) found.numbers.push_back(p->recordNumber);
+      if (p->mark != 0) numbers.push_back(p->recordNumber);
     ClearMarks(*key);
   }
   const SearchWords words = SplitSearchWords(text);
-  if (!found.numbers.empty()) {
-    const LongWordTest longWords(words, std::min(words.size(), Keywords{}.size()), true);
-    if (!longWords.Needed()) {
-      if (readAll) found.ReadAll();
-      return found;
-    }
+  if (!numbers.empty()) {
     // A key holds a word's first letters only: "chickpeas" finds chicken
     // too. The foods whose names hold the typed words in full (or in their
-    // other singular or plural form) come first, each part in file order. A
-    // record that cannot be read stays in front: the pick list says so.
-    found.ReadAll();
-    std::stable_partition(found.slots.begin(), found.slots.end(), [&](uint32_t slot) {
-      return !found.statuses[slot].ok() ||
-             longWords.Passes(FoodNameIn(std::span<const uint8_t, kFoodRecordSize>(
-                 found.images.data() + size_t{slot} * kFoodRecordSize, kFoodRecordSize)));
-    });
-    // Slot i still holds the bytes of the i-th number as found.
-    std::vector<uint16_t> ordered(found.numbers.size());
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i] = found.numbers[found.slots[i]];
-    found.numbers = std::move(ordered);
-    return found;
+    // other singular or plural form) come first, each part in file order.
+    PickOrder order(std::move(numbers), LongWordTest(words, std::min(words.size(), Keywords{}.size()), true));
+    if (forList) order.ReadAllIfAnyIsMissing();
+    return order;
   }
-  if (words.empty()) return found;
+  if (words.empty()) return {};
   RecordSet listed, seen;
   RecordCache cache;
   for (ForgivingStep step : kForgivingSteps) {
     for (const SearchWords& query : RewrittenQueries(step, words))
-      AddQueryMatches(query, found.numbers, listed, seen, cache);
-    if (!found.numbers.empty()) break;
+      AddQueryMatches(query, numbers, listed, seen, cache);
+    if (!numbers.empty()) break;
   }
-  if (readAll) cache.TakeInto(found);
-  return found;
+  if (forList) return cache.Take(std::move(numbers));
+  return PickOrder(std::move(numbers), std::nullopt);
 }
 
-// The pick list over records read already.
-PickResult PickFrom(const FoundFoods& found, FoodRecord& record) {
-  const int marked = static_cast<int>(found.numbers.size());
+// The pick list over the matches of `order`, reading them as it comes to them.
+PickResult PickFrom(PickOrder& order, FoodRecord& record) {
+  const int marked = static_cast<int>(order.Count());
   if (marked == 0) return PickResult::NothingMarked;
 
   // Every match is listed; the count on the frame widens as needed.
@@ -461,30 +520,25 @@ PickResult PickFrom(const FoundFoods& found, FoodRecord& record) {
   SetTextWindow(kAreaLeft, kFirstListRow, kAreaRight, rows + 9);
   console::SetTextAttr(settings.colors.lists);
 
-  std::vector<PickLine> lines;
-  lines.reserve(static_cast<size_t>(marked));
   auto fail = [&] {
+    ReportUnreadable();
     pickListWindow.Done();
     return PickResult::ReadFailed;
   };
-  for (size_t n = 0; n < found.numbers.size(); ++n) {
-    if (!found.Status(n).ok()) {
-      ReportUnreadable();
-      return fail();
-    }
-    const std::span<const uint8_t, kFoodRecordSize> image = found.Image(n);
-    lines.push_back({FoodNameIn(image), FoodCommentsIn(image), FoodCaloriesIn(image)});
-    if (static_cast<int>(lines.size()) <= PickListWindow::kMaxLines) {
-      currentAttr = settings.colors.lists;
-      PutText(kAreaLeft, kFirstListRow + static_cast<int>(lines.size()) - 1, LineText(lines.back()));
-    }
-  }
+  // The first screen, and every match read on the way to it, must be readable.
+  PickList list(order);
+  if (!list.WriteFirstScreen()) return fail();
+  for (size_t n = static_cast<size_t>(rows); n < order.Count() && order.Known(n); ++n)
+    if (!order.Status(n).ok()) return fail();
 
-  PickList list(lines);
-  int chosen = list.Run();
+  const int chosen = list.Run();
   console::SetTextAttr(settings.colors.lists);
+  if (chosen == PickList::kUnreadable) return fail();
   // The chosen record is read once more, as the file holds it now.
-  if (!ReadOrReport(found.numbers[static_cast<size_t>(chosen == 0 ? 0 : chosen - 1)], record)) return fail();
+  if (!ReadOrReport(order.Number(static_cast<size_t>(chosen == 0 ? 0 : chosen - 1)), record)) {
+    pickListWindow.Done();
+    return PickResult::ReadFailed;
+  }
   if (chosen == 0) {
     pickListWindow.Done();
     return PickResult::Escaped;
@@ -494,18 +548,17 @@ PickResult PickFrom(const FoundFoods& found, FoodRecord& record) {
 
 }  // namespace
 
-std::vector<uint16_t> SearchFoods(std::string_view text) { return Search(text, false).numbers; }
+std::vector<uint16_t> SearchFoods(std::string_view text) { return Search(text, false).Numbers(); }
 
 PickResult PickFood(std::span<const uint16_t> matches, FoodRecord& record) {
-  FoundFoods found;
-  found.numbers.assign(matches.begin(), matches.end());
-  found.ReadAll();
-  return PickFrom(found, record);
+  PickOrder order(std::vector<uint16_t>(matches.begin(), matches.end()), std::nullopt);
+  order.ReadAllIfAnyIsMissing();
+  return PickFrom(order, record);
 }
 
 bool FindFood(std::string_view text, FoodRecord& record) {
-  const FoundFoods found = Search(text, true);
-  PickResult result = PickFrom(found, record);
+  PickOrder order = Search(text, true);
+  PickResult result = PickFrom(order, record);
   if (result == PickResult::Chosen) return true;
   if (result == PickResult::Escaped) return false;
   ShowMessageAndWait("Food not found");
