@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "big_food_db.h"
+#include "paired_figure.h"
 
 #include "app/program.h"
 #include "core/headless_backend.h"
@@ -136,6 +137,36 @@ void BM_FindFood(benchmark::State& state, const char* text, Database which) {
   state.counters["matches"] = static_cast<double>(SearchFoods(text).size());
 }
 
+// One query on the 65,536-record database, its delivered-database time
+// measured first in the same run as the reference: the ratio is how much
+// 7.5 times the foods costs a search.
+void BM_FindFoodAtScale(benchmark::State& state, const char* text) {
+  auto backend = std::make_unique<console::HeadlessBackend>();
+  auto* keys = backend.get();
+  console::InstallBackend(std::move(backend));
+  FoodRecord record;
+  const auto timedSearch = [&] {
+    keys->Script(console::CharKey(key::kEsc));
+    const bench::Clock::time_point start = bench::Clock::now();
+    benchmark::DoNotOptimize(FindFood(text, record));
+    return bench::SecondsSince(start);
+  };
+  bench::PairedFigure pair("us");
+  {
+    OpenDatabase delivered(Database::kDelivered, state);
+    if (!delivered.Ready()) return;
+    bench::MeasureReference(pair, 200, 0.2, timedSearch);
+  }
+  OpenDatabase big(Database::kBig, state);
+  if (!big.Ready()) return;
+  for (auto _ : state) {
+    const double seconds = timedSearch();
+    pair.AddFigure(seconds);
+    state.SetIterationTime(seconds);
+  }
+  pair.Report(state);
+}
+
 // Each query on both databases, one row beside the other. The texts take
 // the exact rule with one to three keywords, the long-word ordering
 // (chicken), the forgiving steps (eggs, soy milk) and a miss.
@@ -152,6 +183,9 @@ const char* const kQueries[] = {"beef raw",  "chicken",       "chicken breast", 
       benchmark::RegisterBenchmark(("BM_FindFood/" + name + "/" + label).c_str(), BM_FindFood, query, which)
           ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark(("BM_FindFoodAtScale/" + name).c_str(), BM_FindFoodAtScale, query)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   }
   for (const char* query : {"chicken", "chicken breast", "chicken breast roasted", "beef raw"}) {
     std::string name(query);

@@ -4,7 +4,8 @@
 // screen, both in a pseudo-terminal; the answer to a lone Esc with the same
 // escape delay; and the bytes sent for one changed cell, a changed row, the
 // MEALS view to DAYS and back, and the first screen, where the reference
-// paints the very same screens.
+// paints the very same screens; and Enter to the pick list on a database of
+// 65,536 records beside the delivered one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "big_food_db.h"
 #include "core/console.h"
 #include "core/cp437.h"
 #include "core/format.h"
@@ -266,6 +269,96 @@ void BM_LoneEscAnswer(benchmark::State& state) {
   static_cast<void>(program.WaitForEnd(milliseconds(2000)));
 }
 BENCHMARK(BM_LoneEscAnswer)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Enter to the pick list ----------------------------------------------
+
+// A food database of 65,536 records made from the delivered one, in a
+// directory of its own for the whole run.
+class BigDatabase {
+ public:
+  BigDatabase() {
+    directory_ = fs::temp_directory_path() / ("zelvora-big-food-db-" + std::to_string(std::random_device{}()));
+    failure_ = MakeBigFoodDatabase(ZELVORA_DIST_DIR, directory_.string());
+  }
+  ~BigDatabase() {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+  BigDatabase(const BigDatabase&) = delete;
+  BigDatabase& operator=(const BigDatabase&) = delete;
+
+  const std::string& Failure() const { return failure_; }
+  std::string Directory() const { return directory_.string(); }
+
+ private:
+  fs::path directory_;
+  std::string failure_;
+};
+
+const BigDatabase& TheBigDatabase() {
+  static const BigDatabase database;
+  return database;
+}
+
+// Types the words, then times Enter until the last byte of the pick list
+// (the output's end before a quiet spell); Esc ends the entry.
+std::optional<double> TimedPickList(pty::Session& session, const std::string& words) {
+  session.Write(words);
+  session.Drain(kQuiet, milliseconds(2000));
+  session.Forget();
+  const Clock::time_point start = Clock::now();
+  session.Write("\r");
+  std::optional<double> seconds;
+  const Clock::time_point deadline = start + milliseconds(5000);
+  while (Clock::now() < deadline && session.SecondsToNextByte(kQuiet)) seconds = bench::SecondsSince(start);
+  session.Write("\x1b");
+  session.Drain(kQuiet, milliseconds(2000));
+  return seconds;
+}
+
+// The same words on the 65,536-record database and, as the reference, on
+// the delivered one, in two programs started side by side; the searches
+// alternate so that both see the same machine.
+void BM_EnterToPickListInTerminal(benchmark::State& state, const char* words) {
+  Scratch scratch;
+  const BigDatabase& big = TheBigDatabase();
+  if (!big.Failure().empty()) {
+    state.SkipWithError(big.Failure().c_str());
+    return;
+  }
+  pty::Session delivered, large;
+  if (!scratch.Ready() || !delivered.Start({ZELVORA_PROGRAM}, scratch.Directory(), Environment()) ||
+      !large.Start({ZELVORA_PROGRAM}, big.Directory(), Environment()) ||
+      !delivered.ReadUntil(kFirstScreenMark, kStartTimeout) || !large.ReadUntil(kFirstScreenMark, kStartTimeout)) {
+    state.SkipWithError("the programs did not start");
+    return;
+  }
+  delivered.Drain(kQuiet, milliseconds(2000));
+  large.Drain(kQuiet, milliseconds(2000));
+  PairedFigure time("ms");
+  for (auto _ : state) {
+    const std::optional<double> reference = TimedPickList(delivered, words);
+    const std::optional<double> seconds = TimedPickList(large, words);
+    if (!reference || !seconds) {
+      state.SkipWithError("no pick list came");
+      break;
+    }
+    time.AddReference(*reference);
+    time.AddFigure(*seconds);
+    state.SetIterationTime(*seconds);
+  }
+  time.Report(state);
+  delivered.Write("\x1bx");
+  large.Write("\x1bx");
+  static_cast<void>(delivered.WaitForEnd(milliseconds(2000)));
+  static_cast<void>(large.WaitForEnd(milliseconds(2000)));
+}
+BENCHMARK_CAPTURE(BM_EnterToPickListInTerminal, beef_raw, "beef raw")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EnterToPickListInTerminal, chicken, "chicken")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EnterToPickListInTerminal, chicken_breast, "chicken breast")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EnterToPickListInTerminal, cheese, "cheese")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EnterToPickListInTerminal, apple, "apple")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EnterToPickListInTerminal, milk_whole, "milk whole")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Bytes per change ------------------------------------------------------
 
