@@ -12,12 +12,14 @@ namespace foodtable {
 
 const std::vector<std::string_view> kGroupOrder = {
     "0900",  // Fruits and Fruit Juices
+    // Before the vegetables: "scallop" squash and "oyster" mushrooms are
+    // varieties, the shellfish of those names are the foods.
+    "1500",  // Finfish and Shellfish Products
     "1100",  // Vegetables and Vegetable Products
     "0100",  // Dairy and Egg Products
     "0500",  // Poultry Products
     "1300",  // Beef Products
     "1000",  // Pork Products
-    "1500",  // Finfish and Shellfish Products
     "2000",  // Cereal Grains and Pasta
     "0800",  // Breakfast Cereals
     "1600",  // Legumes and Legume Products
@@ -61,6 +63,10 @@ const std::vector<std::string_view> kByProductWords = {
     // Stand-ins for a food come after it.
     "veggie", "vegetarian", "imitation", "substitute"};
 const std::vector<std::string_view> kMeatGroups = {"0500", "1000", "1300", "1500", "1700"};
+// Sprouted and immature beans and peas (a vegetable in USDA's groups) are
+// ranked with the legumes, after the mature ones people mean by the name.
+const std::vector<std::string_view> kLegumeWords = {"beans", "peas", "cowpeas", "lentils", "soybeans", "chickpeas"};
+const std::vector<std::string_view> kYoungLegumeWords = {"sprouted", "immature seeds"};
 // A mix or powder made up ("prepared with water") is the dish itself.
 const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
 // Said of what the food is only in the description's first two parts
@@ -161,6 +167,34 @@ bool HasWord(const std::string& lower, std::string_view word) {
     if ((p == 0 || !isLetter(lower[p - 1])) && (end == lower.size() || !isLetter(lower[end]))) return true;
   }
   return false;
+}
+
+std::string FirstPart(const std::string& lower) { return lower.substr(0, lower.find(',')); }
+
+std::vector<std::string> Words(const std::string& lower) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : lower + " ") {
+    if (ch >= 'a' && ch <= 'z') {
+      word += ch;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+std::string FirstWord(const std::string& lower) {
+  const auto words = Words(lower);
+  return words.empty() ? std::string() : words.front();
+}
+
+// "oranges" and "orange", "tomatoes" and "tomato" are one word here.
+std::string Singular(std::string word) {
+  if (word.size() > 4 && word.compare(word.size() - 3, 3, "oes") == 0) return word.substr(0, word.size() - 2);
+  if (word.size() > 3 && word.back() == 's' && word[word.size() - 2] != 's') word.pop_back();
+  return word;
 }
 
 bool IsByProduct(const std::string& lower) {
@@ -548,6 +582,21 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     return it == listed.end() ? kNone : it->second;
   };
 
+  // The first words of the fruits and vegetables: a fish or shellfish that
+  // is a variety of that name ("roughy, orange", "sunfish, pumpkin seed")
+  // keeps its place after them.
+  std::set<std::string> plantHeads;
+  for (const usda::Food& food : foods)
+    if (food.groupCode == "0900" || food.groupCode == "1100") plantHeads.insert(Singular(FirstWord(naming::Lower(food.longDesc))));
+  auto namedAfterPlant = [&](const std::string& lower) {
+    size_t p = lower.find(',');
+    if (p != std::string::npos) p = lower.find(',', p + 1);
+    if (p == std::string::npos) return false;
+    for (const std::string& word : Words(lower.substr(p)))
+      if (plantHeads.count(Singular(word))) return true;
+    return false;
+  };
+
   std::vector<Item> items;
   items.reserve(foods.size());
   for (const usda::Food& food : foods) {
@@ -581,9 +630,19 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     } else if (g == "2200" || item.description.branded) {
       item.tier = 1;
     }
-    const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), g);
+    const std::string lower = naming::Lower(food.longDesc);
+    const bool legume = std::any_of(kLegumeWords.begin(), kLegumeWords.end(),
+                                    [&](std::string_view w) { return HasWord(FirstPart(lower), w); });
+    const bool young = std::any_of(kYoungLegumeWords.begin(), kYoungLegumeWords.end(),
+                                   [&](std::string_view w) { return HasWord(lower, w); });
+    std::string_view rankedGroup = g;
+    if (g == "1100" && legume && young) rankedGroup = "1600";
+    if (g == "1500" && namedAfterPlant(lower)) rankedGroup = "1000";
+    const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), rankedGroup);
     item.groupRank = static_cast<int>(rank - kGroupOrder.begin());
-    item.processing = CountProcessingWords(naming::Lower(food.longDesc));
+    item.processing = CountProcessingWords(lower) + (legume && young && HasWord(lower, "immature seeds") ? 1 : 0);
+    // Dry beans are eaten cooked: the raw seeds follow.
+    if (g == "1600" && HasWord(lower, "mature seeds") && HasWord(lower, "raw")) ++item.processing;
     // Meat and fish are logged cooked: the raw cut follows the cooked ones.
     if (std::find(kMeatGroups.begin(), kMeatGroups.end(), g) != kMeatGroups.end() &&
         HasWord(naming::Lower(food.longDesc), "raw"))

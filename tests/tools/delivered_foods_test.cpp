@@ -642,6 +642,17 @@ const MealQuery kWeekOfMeals[] = {
     {"fat free milk", "^Milk.*(nonfat|skim)"},
     {"sports drink", "(Powerade|Gatorade|[Ss]ports)"},
     {"potato chips", "^Potato chips"},
+    // Mature beans cooked, before the sprouted, immature and raw ones.
+    {"pinto beans", "^Pinto beans, boiled \\| 1 cup"},
+    {"lentils", "^Lentils, boiled \\| 1 cup"},
+    // The shellfish before the squash and mushrooms of its name; a fish
+    // named after a plant after the plant.
+    {"scallops", "^Scallop"},
+    {"oysters", "^Oyster"},
+    {"pumpkin", "^Pumpkin, raw"},
+    // Cooked vegetables by the cup, restaurant dishes by the item.
+    {"carrots boiled", "^Carrots, boiled \\| 1/2 cup"},
+    {"cheese enchilada", "\\| 1 enchilada"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
