@@ -653,6 +653,23 @@ const MealQuery kWeekOfMeals[] = {
     // Cooked vegetables by the cup, restaurant dishes by the item.
     {"carrots boiled", "^Carrots, boiled \\| 1/2 cup"},
     {"cheese enchilada", "\\| 1 enchilada"},
+    // A name that keeps the word people type in full.
+    {"condensed milk", "^Milk, condensed, sweetened \\| 1 cup"},
+    // Synonyms of general English: a way of cooking for the one USDA names,
+    // another name or spelling of the food.
+    {"steamed broccoli", "^Broccoli, boiled"},
+    {"cooked carrots", "^Carrots, boiled"},
+    {"grilled salmon", "^Salmon, .*cooked \\| 3 oz"},
+    {"mandarin oranges", "^Tangerines, raw \\| 1 medium"},
+    {"snow peas", "^Peas, edible-podded"},
+    {"string beans", "^Snap beans"},
+    {"lager", "^Beer, regular \\| 1 can"},
+    {"white sugar", "^Sugars, granulated \\| 1 tsp"},
+    {"lemon lime soda", "^Lemon-lime soda.* \\| 12 fl oz"},
+    // Words people search by keep the letters the search reads.
+    {"chocolate donut", "^Doughnuts, chocolate"},
+    {"glazed donut", "^Doughnuts, yeast, glazed"},
+    {"vanilla ice cream", "^Ice creams?, vanilla"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
