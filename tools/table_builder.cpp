@@ -62,7 +62,8 @@ const std::vector<std::string_view> kByProductWords = {
     "juice",   "nectar",  "peel",    "blend", "flavor", "puree", "seed butter", "nut butter",
     // Stand-ins for a food come after it.
     "veggie", "vegetarian", "imitation", "substitute"};
-const std::vector<std::string_view> kMeatGroups = {"0500", "1000", "1300", "1500", "1700"};
+// Groups whose foods are logged cooked: the raw ones follow.
+const std::vector<std::string_view> kMeatGroups = {"0500", "0700", "1000", "1300", "1500", "1700"};
 // Sprouted and immature beans and peas (a vegetable in USDA's groups) are
 // ranked with the legumes, after the mature ones people mean by the name.
 const std::vector<std::string_view> kLegumeWords = {"beans", "peas", "cowpeas", "lentils", "soybeans", "chickpeas"};

@@ -670,6 +670,10 @@ const MealQuery kWeekOfMeals[] = {
     {"chocolate donut", "^Doughnuts, chocolate"},
     {"glazed donut", "^Doughnuts, yeast, glazed"},
     {"vanilla ice cream", "^Ice creams?, vanilla"},
+    {"chocolate shake", "^Milkshake.*chocolate"},
+    // Italian is the kind of a sausage, said with it; sausages are logged cooked.
+    {"italian sausage", "^Sausage, Italian, pork, cooked \\| 1 link"},
+    {"coconut milk", "^Coconut milk.* \\| 1 cup"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
