@@ -434,14 +434,14 @@ const std::set<std::string> kDanglingWords = {"&",  "w/",    "w/o",  "with", "wi
                                               "in", "from",  "for",  "to",   "added",   "the", "a",   "made",
                                               "on", "style", "type", "plus", "+",       "by",  "lip", "no"};
 
-// Words shortened when a part is shown briefly. Words people search by
-// keep the five letters the search reads ("chocolate", not "choc.").
+// Words shortened when a part is shown briefly. "choco." keeps the five
+// letters the search reads of "chocolate".
 const std::map<std::string, std::string> kAbbreviations = {
-    {"with", "w/"},          {"without", "w/o"},     {"and", "&"},
-    {"package", "pkg."},    {"prepared", "prep."}, {"concentrate", "conc."},
+    {"with", "w/"},          {"without", "w/o"},     {"and", "&"},          {"chocolate", "choco."},
+    {"vanilla", "van."},     {"package", "pkg."},    {"prepared", "prep."}, {"concentrate", "conc."},
     {"condensed", "cond."},  {"reduced", "red."},    {"sodium", "Na"},      {"calorie", "cal."},
     {"calories", "cal."},    {"fortified", "fort."}, {"enriched", "enr."},  {"unenriched", "unenr."},
-    {"regular", "reg."},   {"medium", "med."},
+    {"vegetable", "veg."},   {"vegetables", "veg."}, {"regular", "reg."},   {"medium", "med."},
     {"large", "lg."},        {"small", "sm."},       {"original", "orig."},
     {"flavored", "flav."},   {"unsweetened", "unsweet."}, {"sweetened", "sweet."}, {"ounce", "oz"},
     {"ounces", "oz"},        {"tablespoon", "tbsp"}, {"teaspoon", "tsp"},   {"pieces", "pcs."},
@@ -449,7 +449,7 @@ const std::map<std::string, std::string> kAbbreviations = {
     {"vitamin", "vit."},     {"substitute", "subst."}, {"shredded", "shred."},
     {"chopped", "chop."},    {"assorted", "asst."},  {"traditional", "trad."}, {"pasteurized", "past."},
     {"processed", "proc."},  {"process", "proc."},   {"mozzarella", "mozz."}, {"parmesan", "parm."},
-    {"concentrated", "conc."}, {"sandwich", "sandw."},
+    {"frozen", "frz."},      {"concentrated", "conc."}, {"sandwich", "sandw."},
     {"container", "cont."}, {"strawberry", "strawb."}, {"unprepared", "unprep."},
     {"mixture", "mix"}, {"especially", "esp."}, {"industrial", "ind."}, {"hydrogenated", "hydrog."}, {"partially", "part."}, {"homestyle", "home-style"}};
 
