@@ -563,7 +563,7 @@ const MealQuery kWeekOfMeals[] = {
     {"cornbread", "^Corn bread, homemade \\| 1 piece"},
     {"iced coffee", "^Coffee, ready to drink"},
     {"pancake syrup", "^Syrups, table blends, pancake \\| 1 tbsp"},
-    {"hot dog bun", "^Rolls, hamburger or hot ?dog \\| 1 roll"},
+    {"hot dog bun", "^Bun, hamburger or hot dog \\| 1 roll"},
     {"seltzer", "^Club soda"},
     // Meat is logged cooked: the raw cut comes after.
     {"prime rib", "^Beef, rib, .*(braised|roasted|broiled)"},
