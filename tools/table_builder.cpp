@@ -51,7 +51,9 @@ const std::vector<std::string_view> kProcessingWords = {
     "salted",     "with salt",  "fried",      "breaded",     "microwaved",   "buffalo",    "emu",
     "ostrich",    "wild",       "raw, frozen", "hydrogenated", "by-products", "organic",   "gluten",
     "sugar free", "fat-free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
-    "heavy syrup", "light syrup", "water pack", "extra", "dried", "sprouted"};
+    "heavy syrup", "light syrup", "water pack", "extra", "dried", "sprouted",
+    // Coated and candied snacks follow the plain nut or fruit.
+    "glazed", "candied", "honey roasted", "yogurt covered"};
 
 // Matched as whole words of the lower-case USDA description.
 const std::vector<std::string_view> kByProductWords = {
