@@ -674,6 +674,11 @@ const MealQuery kWeekOfMeals[] = {
     // Italian is the kind of a sausage, said with it; sausages are logged cooked.
     {"italian sausage", "^Sausage, Italian, pork, cooked \\| 1 link"},
     {"coconut milk", "^Coconut milk.* \\| 1 cup"},
+    // The plain food before the maker's of the same name.
+    {"hamburger bun", "^Bun, hamburger or hot dog"},
+    {"sourdough", "^Bread, french, sourdough"},
+    // Glazed and candied snacks after the plain nut.
+    {"walnuts", "^Walnuts, english \\| 1 oz"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
