@@ -434,10 +434,9 @@ const std::set<std::string> kDanglingWords = {"&",  "w/",    "w/o",  "with", "wi
                                               "in", "from",  "for",  "to",   "added",   "the", "a",   "made",
                                               "on", "style", "type", "plus", "+",       "by",  "lip", "no"};
 
-// Words shortened when a part is shown briefly. "choco." keeps the five
-// letters the search reads of "chocolate".
+// Words shortened when a part is shown briefly.
 const std::map<std::string, std::string> kAbbreviations = {
-    {"with", "w/"},          {"without", "w/o"},     {"and", "&"},          {"chocolate", "choco."},
+    {"with", "w/"},          {"without", "w/o"},     {"and", "&"},          {"chocolate", "choc."},
     {"vanilla", "van."},     {"package", "pkg."},    {"prepared", "prep."}, {"concentrate", "conc."},
     {"condensed", "cond."},  {"reduced", "red."},    {"sodium", "Na"},      {"calorie", "cal."},
     {"calories", "cal."},    {"fortified", "fort."}, {"enriched", "enr."},  {"unenriched", "unenr."},
