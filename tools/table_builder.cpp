@@ -63,7 +63,9 @@ const std::vector<std::string_view> kByProductWords = {
     "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder",
     "juice",   "nectar",  "peel",    "blend", "flavor", "puree", "seed butter", "nut butter",
     // Stand-ins for a food come after it.
-    "veggie", "vegetarian", "imitation", "substitute"};
+    "veggie", "vegetarian", "imitation", "substitute",
+    // Dips and salsas, the maker's too, rank with the sauces.
+    "dip", "salsa"};
 // Groups whose foods are logged cooked: the raw ones follow.
 const std::vector<std::string_view> kMeatGroups = {"0500", "0700", "1000", "1300", "1500", "1700"};
 // Sprouted and immature beans and peas (a vegetable in USDA's groups) are
@@ -75,7 +77,7 @@ const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
 // Said of what the food is only in the description's first two parts
 // ("Wheat flour", "Seeds, sunflower seed flour"); later ("Pie, apple,
 // commercially prepared, enriched flour") they say what it is made of.
-const std::vector<std::string_view> kFirstPartWords = {"flour", "meal", "starch", "bran", "germ"};
+const std::vector<std::string_view> kFirstPartWords = {"flour", "meal", "starch", "bran", "germ", "dip", "salsa"};
 
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
   names.clear();

@@ -501,7 +501,8 @@ const MealQuery kWeekOfMeals[] = {
     {"brussels sprouts", "^Brussels sprouts"},
     {"beets", "^Beets"},
     {"guacamole", "^Avocados"},
-    {"salsa", "^Dip"},
+    {"salsa", "^Salsa sauce \\| 1 tbsp"},  // salsa itself, before the cheese dip made with it
+    {"salsa verde", "^Salsa sauce, verde"},
     {"hummus", "^Hummus"},
     {"refried beans", "^Refried beans"},
     {"baked beans", "^Beans"},
