@@ -680,6 +680,11 @@ const MealQuery kWeekOfMeals[] = {
     {"sourdough", "^Bread, french, sourdough"},
     // Glazed and candied snacks after the plain nut.
     {"walnuts", "^Walnuts, english \\| 1 oz"},
+    // The plain croissant, apple pie and frosted cake as staples, a
+    // croissant by the medium one rather than the mini.
+    {"croissants", "^Croissants, butter \\| 1 croissant, medium"},
+    {"pie", "^Pie, apple"},
+    {"cake", "^Cake, chocolate \\| 1 piece"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
