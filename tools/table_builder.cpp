@@ -176,6 +176,20 @@ bool HasWord(const std::string& lower, std::string_view word) {
 
 std::string FirstPart(const std::string& lower) { return lower.substr(0, lower.find(',')); }
 
+bool MadeUp(const std::string& lower) {
+  return HasWord(lower, "prepared with water") || HasWord(lower, "reconstituted") || HasWord(lower, "diluted");
+}
+
+// A concentrate, powder or mix made up with water is the drink itself:
+// what it was made from does not count against it.
+std::string MadeUpAsDrunk(const std::string& lower) {
+  if (!MadeUp(lower)) return lower;
+  std::string out = lower;
+  for (std::string_view word : {"frozen concentrate", "concentrate", "powder", "dry mix", "mix", "prepared"})
+    for (size_t p = out.find(word); p != std::string::npos; p = out.find(word)) out.erase(p, word.size());
+  return out;
+}
+
 std::vector<std::string> Words(const std::string& lower) {
   std::vector<std::string> words;
   std::string word;
@@ -645,7 +659,9 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     if (g == "1500" && namedAfterPlant(lower)) rankedGroup = "1000";
     const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), rankedGroup);
     item.groupRank = static_cast<int>(rank - kGroupOrder.begin());
-    item.processing = CountProcessingWords(lower) + (legume && young && HasWord(lower, "immature seeds") ? 1 : 0);
+    item.processing = CountProcessingWords(MadeUpAsDrunk(lower)) + (legume && young && HasWord(lower, "immature seeds") ? 1 : 0);
+    // A concentrate is drunk diluted: the made-up drink first.
+    if (HasWord(lower, "concentrate") && !MadeUp(lower)) ++item.processing;
     // Dry beans are eaten cooked: the raw seeds follow.
     if (g == "1600" && HasWord(lower, "mature seeds") && HasWord(lower, "raw")) ++item.processing;
     // Meat and fish are logged cooked: the raw cut follows the cooked ones.

@@ -685,6 +685,8 @@ const MealQuery kWeekOfMeals[] = {
     {"croissants", "^Croissants, butter \\| 1 croissant, medium"},
     {"pie", "^Pie, apple"},
     {"cake", "^Cake, chocolate \\| 1 piece"},
+    // A drink made up from a powder or concentrate before the concentrate.
+    {"lemonade", "^Lemonade, .*w/ water \\| 1 cup"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
