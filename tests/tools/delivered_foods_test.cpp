@@ -251,8 +251,7 @@ TEST_F(DeliveredFoods, EverydayWordsFindASensibleFoodOnTheFirstScreen) {
       {"eggs", "Egg"},
       {"grilled chicken", "grilled"},
       {"cheeseburger", "Cheeseburger"},
-      {"coke", "Cola, Coke"},
-      {"pepsi", "Cola, Coke, Pepsi"},
+      {"coke", "Cola soda, Coke"},
       {"diet soda", "Diet"},
       {"diet cola", "Diet"},
       {"diet coke", "Diet"},
@@ -428,7 +427,8 @@ const MealQuery kWeekOfMeals[] = {
     {"relish", "^Pickle relish, sweet \\| 1 tbsp"},
     // "bar" and "bars" are different keys: the bar is named as it is eaten.
     {"granola bars", "^Granola bar, hard, plain \\| 1 bar"},
-    {"soda", "^Orange soda"},
+    {"soda", "^Cola soda"},  // the soda most people mean
+    {"pepsi", "^Cola soda, Coke, Pepsi"},  // by the synonym: no name starts with it
     {"coke", "^Cola"},
     {"sprite", "^Sprite"},
     {"ginger ale", "^Ginger ale"},
