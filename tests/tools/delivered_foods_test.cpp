@@ -687,6 +687,7 @@ const MealQuery kWeekOfMeals[] = {
     {"cake", "^Cake, chocolate \\| 1 piece"},
     // A drink made up from a powder or concentrate before the concentrate.
     {"lemonade", "^Lemonade, .*w/ water \\| 1 cup"},
+    {"unsalted butter", "^Butter, unsalted \\| 1 tbsp"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
