@@ -177,7 +177,8 @@ bool HasWord(const std::string& lower, std::string_view word) {
 std::string FirstPart(const std::string& lower) { return lower.substr(0, lower.find(',')); }
 
 bool MadeUp(const std::string& lower) {
-  return HasWord(lower, "prepared with water") || HasWord(lower, "reconstituted") || HasWord(lower, "diluted");
+  return HasWord(lower, "prepared with water") || (HasWord(lower, "reconstituted") && !HasWord(lower, "not reconstituted")) ||
+         HasWord(lower, "diluted");
 }
 
 // A concentrate, powder or mix made up with water is the drink itself:
