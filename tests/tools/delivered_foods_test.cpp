@@ -688,6 +688,7 @@ const MealQuery kWeekOfMeals[] = {
     // A drink made up from a powder or concentrate before the concentrate.
     {"lemonade", "^Lemonade, .*w/ water \\| 1 cup"},
     {"unsalted butter", "^Butter, unsalted \\| 1 tbsp"},
+    {"corn chips", "^Corn chips, plain \\| 1 oz"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
