@@ -853,6 +853,8 @@ void ApplyFormRules(Draft& d) {
     RawPart& p = d.parts[i];
     if (!p.Plain() || p.weight == kHidden) continue;
     const std::string lower = Lowered(p.text);
+    // An Italian sausage is a kind of sausage, not a restaurant's dish.
+    if (d.group == "0700" && kCuisines.count(lower)) continue;
     for (FormRule rule : kFormRules)
       if (rule(p, lower, i == d.head)) break;
   }

@@ -1,5 +1,7 @@
 #include "portions.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <iterator>
 
@@ -40,8 +42,13 @@ constexpr int64_t kOunceMilligrams = 28350;
 bool IsBoundary(char ch) { return ch == ',' || ch == ' ' || ch == '('; }
 
 bool IsSmallSize(const std::string& measureText) {
-  for (std::string_view size : {"miniature", "fun size", "snack size", "bite size", "mini "})
+  for (std::string_view size : {"miniature", "fun size", "snack size", "bite size"})
     if (measureText.find(size) != std::string::npos) return true;
+  // "mini" as a word: "1 croissant, mini" as well as "1 mini (1-1/4" dia)".
+  for (size_t p = measureText.find("mini"); p != std::string::npos; p = measureText.find("mini", p + 1)) {
+    const size_t end = p + 4;
+    if (end == measureText.size() || !std::isalpha(static_cast<unsigned char>(measureText[end]))) return true;
+  }
   return false;
 }
 

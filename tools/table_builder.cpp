@@ -12,12 +12,14 @@ namespace foodtable {
 
 const std::vector<std::string_view> kGroupOrder = {
     "0900",  // Fruits and Fruit Juices
+    // Before the vegetables: "scallop" squash and "oyster" mushrooms are
+    // varieties, the shellfish of those names are the foods.
+    "1500",  // Finfish and Shellfish Products
     "1100",  // Vegetables and Vegetable Products
     "0100",  // Dairy and Egg Products
     "0500",  // Poultry Products
     "1300",  // Beef Products
     "1000",  // Pork Products
-    "1500",  // Finfish and Shellfish Products
     "2000",  // Cereal Grains and Pasta
     "0800",  // Breakfast Cereals
     "1600",  // Legumes and Legume Products
@@ -49,7 +51,9 @@ const std::vector<std::string_view> kProcessingWords = {
     "salted",     "with salt",  "fried",      "breaded",     "microwaved",   "buffalo",    "emu",
     "ostrich",    "wild",       "raw, frozen", "hydrogenated", "by-products", "organic",   "gluten",
     "sugar free", "fat-free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
-    "heavy syrup", "light syrup", "water pack", "extra", "dried", "sprouted"};
+    "heavy syrup", "light syrup", "water pack", "extra", "dried", "sprouted",
+    // Coated and candied snacks follow the plain nut or fruit.
+    "glazed", "candied", "honey roasted", "yogurt covered"};
 
 // Matched as whole words of the lower-case USDA description.
 const std::vector<std::string_view> kByProductWords = {
@@ -59,14 +63,21 @@ const std::vector<std::string_view> kByProductWords = {
     "babyfood", "flavored", "dressing", "filling", "patties", "meatless", "topping",  "flakes", "powder",
     "juice",   "nectar",  "peel",    "blend", "flavor", "puree", "seed butter", "nut butter",
     // Stand-ins for a food come after it.
-    "veggie", "vegetarian", "imitation", "substitute"};
-const std::vector<std::string_view> kMeatGroups = {"0500", "1000", "1300", "1500", "1700"};
+    "veggie", "vegetarian", "imitation", "substitute",
+    // Dips and salsas, the maker's too, rank with the sauces.
+    "dip", "salsa"};
+// Groups whose foods are logged cooked: the raw ones follow.
+const std::vector<std::string_view> kMeatGroups = {"0500", "0700", "1000", "1300", "1500", "1700"};
+// Sprouted and immature beans and peas (a vegetable in USDA's groups) are
+// ranked with the legumes, after the mature ones people mean by the name.
+const std::vector<std::string_view> kLegumeWords = {"beans", "peas", "cowpeas", "lentils", "soybeans", "chickpeas"};
+const std::vector<std::string_view> kYoungLegumeWords = {"sprouted", "immature seeds"};
 // A mix or powder made up ("prepared with water") is the dish itself.
 const std::vector<std::string_view> kMadeUpFromWords = {"mix", "powder"};
 // Said of what the food is only in the description's first two parts
 // ("Wheat flour", "Seeds, sunflower seed flour"); later ("Pie, apple,
 // commercially prepared, enriched flour") they say what it is made of.
-const std::vector<std::string_view> kFirstPartWords = {"flour", "meal", "starch", "bran", "germ"};
+const std::vector<std::string_view> kFirstPartWords = {"flour", "meal", "starch", "bran", "germ", "dip", "salsa"};
 
 bool ParseOverrides(std::string_view text, std::map<std::string, std::string>& names, std::string& error) {
   names.clear();
@@ -161,6 +172,49 @@ bool HasWord(const std::string& lower, std::string_view word) {
     if ((p == 0 || !isLetter(lower[p - 1])) && (end == lower.size() || !isLetter(lower[end]))) return true;
   }
   return false;
+}
+
+std::string FirstPart(const std::string& lower) { return lower.substr(0, lower.find(',')); }
+
+bool MadeUp(const std::string& lower) {
+  return HasWord(lower, "prepared with water") || (HasWord(lower, "reconstituted") && !HasWord(lower, "not reconstituted")) ||
+         HasWord(lower, "diluted");
+}
+
+// A concentrate, powder or mix made up with water is the drink itself:
+// what it was made from does not count against it.
+std::string MadeUpAsDrunk(const std::string& lower) {
+  if (!MadeUp(lower)) return lower;
+  std::string out = lower;
+  for (std::string_view word : {"frozen concentrate", "concentrate", "powder", "dry mix", "mix", "prepared"})
+    for (size_t p = out.find(word); p != std::string::npos; p = out.find(word)) out.erase(p, word.size());
+  return out;
+}
+
+std::vector<std::string> Words(const std::string& lower) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : lower + " ") {
+    if (ch >= 'a' && ch <= 'z') {
+      word += ch;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+std::string FirstWord(const std::string& lower) {
+  const auto words = Words(lower);
+  return words.empty() ? std::string() : words.front();
+}
+
+// "oranges" and "orange", "tomatoes" and "tomato" are one word here.
+std::string Singular(std::string word) {
+  if (word.size() > 4 && word.compare(word.size() - 3, 3, "oes") == 0) return word.substr(0, word.size() - 2);
+  if (word.size() > 3 && word.back() == 's' && word[word.size() - 2] != 's') word.pop_back();
+  return word;
 }
 
 bool IsByProduct(const std::string& lower) {
@@ -548,6 +602,21 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     return it == listed.end() ? kNone : it->second;
   };
 
+  // The first words of the fruits and vegetables: a fish or shellfish that
+  // is a variety of that name ("roughy, orange", "sunfish, pumpkin seed")
+  // keeps its place after them.
+  std::set<std::string> plantHeads;
+  for (const usda::Food& food : foods)
+    if (food.groupCode == "0900" || food.groupCode == "1100") plantHeads.insert(Singular(FirstWord(naming::Lower(food.longDesc))));
+  auto namedAfterPlant = [&](const std::string& lower) {
+    size_t p = lower.find(',');
+    if (p != std::string::npos) p = lower.find(',', p + 1);
+    if (p == std::string::npos) return false;
+    for (const std::string& word : Words(lower.substr(p)))
+      if (plantHeads.count(Singular(word))) return true;
+    return false;
+  };
+
   std::vector<Item> items;
   items.reserve(foods.size());
   for (const usda::Food& food : foods) {
@@ -581,9 +650,21 @@ std::vector<Row> BuildTable(const std::vector<usda::Food>& foods, const std::vec
     } else if (g == "2200" || item.description.branded) {
       item.tier = 1;
     }
-    const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), g);
+    const std::string lower = naming::Lower(food.longDesc);
+    const bool legume = std::any_of(kLegumeWords.begin(), kLegumeWords.end(),
+                                    [&](std::string_view w) { return HasWord(FirstPart(lower), w); });
+    const bool young = std::any_of(kYoungLegumeWords.begin(), kYoungLegumeWords.end(),
+                                   [&](std::string_view w) { return HasWord(lower, w); });
+    std::string_view rankedGroup = g;
+    if (g == "1100" && legume && young) rankedGroup = "1600";
+    if (g == "1500" && namedAfterPlant(lower)) rankedGroup = "1000";
+    const auto rank = std::find(kGroupOrder.begin(), kGroupOrder.end(), rankedGroup);
     item.groupRank = static_cast<int>(rank - kGroupOrder.begin());
-    item.processing = CountProcessingWords(naming::Lower(food.longDesc));
+    item.processing = CountProcessingWords(MadeUpAsDrunk(lower)) + (legume && young && HasWord(lower, "immature seeds") ? 1 : 0);
+    // A concentrate is drunk diluted: the made-up drink first.
+    if (HasWord(lower, "concentrate") && !MadeUp(lower)) ++item.processing;
+    // Dry beans are eaten cooked: the raw seeds follow.
+    if (g == "1600" && HasWord(lower, "mature seeds") && HasWord(lower, "raw")) ++item.processing;
     // Meat and fish are logged cooked: the raw cut follows the cooked ones.
     if (std::find(kMeatGroups.begin(), kMeatGroups.end(), g) != kMeatGroups.end() &&
         HasWord(naming::Lower(food.longDesc), "raw"))

@@ -251,8 +251,7 @@ TEST_F(DeliveredFoods, EverydayWordsFindASensibleFoodOnTheFirstScreen) {
       {"eggs", "Egg"},
       {"grilled chicken", "grilled"},
       {"cheeseburger", "Cheeseburger"},
-      {"coke", "Cola, Coke"},
-      {"pepsi", "Cola, Coke, Pepsi"},
+      {"coke", "Cola soda, Coke"},
       {"diet soda", "Diet"},
       {"diet cola", "Diet"},
       {"diet coke", "Diet"},
@@ -428,7 +427,8 @@ const MealQuery kWeekOfMeals[] = {
     {"relish", "^Pickle relish, sweet \\| 1 tbsp"},
     // "bar" and "bars" are different keys: the bar is named as it is eaten.
     {"granola bars", "^Granola bar, hard, plain \\| 1 bar"},
-    {"soda", "^Orange soda"},
+    {"soda", "^Cola soda"},  // the soda most people mean
+    {"pepsi", "^Cola soda, Coke, Pepsi"},  // by the synonym: no name starts with it
     {"coke", "^Cola"},
     {"sprite", "^Sprite"},
     {"ginger ale", "^Ginger ale"},
@@ -501,7 +501,8 @@ const MealQuery kWeekOfMeals[] = {
     {"brussels sprouts", "^Brussels sprouts"},
     {"beets", "^Beets"},
     {"guacamole", "^Avocados"},
-    {"salsa", "^Dip"},
+    {"salsa", "^Salsa sauce \\| 1 tbsp"},  // salsa itself, before the cheese dip made with it
+    {"salsa verde", "^Salsa sauce, verde"},
     {"hummus", "^Hummus"},
     {"refried beans", "^Refried beans"},
     {"baked beans", "^Beans"},
@@ -563,7 +564,7 @@ const MealQuery kWeekOfMeals[] = {
     {"cornbread", "^Corn bread, homemade \\| 1 piece"},
     {"iced coffee", "^Coffee, ready to drink"},
     {"pancake syrup", "^Syrups, table blends, pancake \\| 1 tbsp"},
-    {"hot dog bun", "^Rolls, hamburger or hot ?dog \\| 1 roll"},
+    {"hot dog bun", "^Bun, hamburger or hot dog \\| 1 roll"},
     {"seltzer", "^Club soda"},
     // Meat is logged cooked: the raw cut comes after.
     {"prime rib", "^Beef, rib, .*(braised|roasted|broiled)"},
@@ -642,6 +643,52 @@ const MealQuery kWeekOfMeals[] = {
     {"fat free milk", "^Milk.*(nonfat|skim)"},
     {"sports drink", "(Powerade|Gatorade|[Ss]ports)"},
     {"potato chips", "^Potato chips"},
+    // Mature beans cooked, before the sprouted, immature and raw ones.
+    {"pinto beans", "^Pinto beans, boiled \\| 1 cup"},
+    {"lentils", "^Lentils, boiled \\| 1 cup"},
+    // The shellfish before the squash and mushrooms of its name; a fish
+    // named after a plant after the plant.
+    {"scallops", "^Scallop"},
+    {"oysters", "^Oyster"},
+    {"pumpkin", "^Pumpkin, raw"},
+    // Cooked vegetables by the cup, restaurant dishes by the item.
+    {"carrots boiled", "^Carrots, boiled \\| 1/2 cup"},
+    {"cheese enchilada", "\\| 1 enchilada"},
+    // A name that keeps the word people type in full.
+    {"condensed milk", "^Milk, condensed, sweetened \\| 1 cup"},
+    // Synonyms of general English: a way of cooking for the one USDA names,
+    // another name or spelling of the food.
+    {"steamed broccoli", "^Broccoli, boiled"},
+    {"cooked carrots", "^Carrots, boiled"},
+    {"grilled salmon", "^Salmon, .*cooked \\| 3 oz"},
+    {"mandarin oranges", "^Tangerines, raw \\| 1 medium"},
+    {"snow peas", "^Peas, edible-podded"},
+    {"string beans", "^Snap beans"},
+    {"lager", "^Beer, regular \\| 1 can"},
+    {"white sugar", "^Sugars, granulated \\| 1 tsp"},
+    {"lemon lime soda", "^Lemon-lime soda.* \\| 12 fl oz"},
+    // Words people search by keep the letters the search reads.
+    {"chocolate donut", "^Doughnuts, chocolate"},
+    {"glazed donut", "^Doughnuts, yeast, glazed"},
+    {"vanilla ice cream", "^Ice creams?, vanilla"},
+    {"chocolate shake", "^Milkshake.*chocolate"},
+    // Italian is the kind of a sausage, said with it; sausages are logged cooked.
+    {"italian sausage", "^Sausage, Italian, pork, cooked \\| 1 link"},
+    {"coconut milk", "^Coconut milk.* \\| 1 cup"},
+    // The plain food before the maker's of the same name.
+    {"hamburger bun", "^Bun, hamburger or hot dog"},
+    {"sourdough", "^Bread, french, sourdough"},
+    // Glazed and candied snacks after the plain nut.
+    {"walnuts", "^Walnuts, english \\| 1 oz"},
+    // The plain croissant, apple pie and frosted cake as staples, a
+    // croissant by the medium one rather than the mini.
+    {"croissants", "^Croissants, butter \\| 1 croissant, medium"},
+    {"pie", "^Pie, apple"},
+    {"cake", "^Cake, chocolate \\| 1 piece"},
+    // A drink made up from a powder or concentrate before the concentrate.
+    {"lemonade", "^Lemonade, .*w/ water \\| 1 cup"},
+    {"unsalted butter", "^Butter, unsalted \\| 1 tbsp"},
+    {"corn chips", "^Corn chips, plain \\| 1 oz"},
 };
 
 TEST_F(DeliveredFoods, AWeekOfMealsFindsTheEverydayFoodFirst) {
