@@ -472,10 +472,13 @@ FoodKey* SearchKeys(const Keywords& keywords) {
 
 namespace {
 
+PickOrder SearchLeavingOneOut(const SearchWords& words);
+
 // The search of SearchFoods, for a list when `forList`: then the records
 // the forgiving steps read come with it, and a match past the end of the
-// file has every match read at once.
-PickOrder Search(std::string_view text, bool forList) {
+// file has every match read at once. A search with a word left out leaves
+// out no further word.
+PickOrder Search(std::string_view text, bool forList, bool mayLeaveOut = true) {
   std::vector<uint16_t> numbers;
   if (FoodKey* key = SearchKeys(MakeKeywords(text)); key != nullptr) {
     for (const Posting* p = key->postings; p != nullptr; p = p->next)
@@ -499,8 +502,36 @@ PickOrder Search(std::string_view text, bool forList) {
       AddQueryMatches(query, numbers, listed, seen, cache);
     if (!numbers.empty()) break;
   }
+  if (numbers.empty()) return mayLeaveOut ? SearchLeavingOneOut(words) : PickOrder{};
   if (forList) return cache.Take(std::move(numbers));
   return PickOrder(std::move(numbers), std::nullopt);
+}
+
+// The last forgiving step: the typed words less one, searched as if typed.
+// Of the queries that find anything, the one whose matches most often
+// begin with a word it kept wins; on a tie the earlier word is left out,
+// as a qualifier comes before its food. A word without a key is no
+// qualifier but a word the foods do not know, and nothing is left out.
+PickOrder SearchLeavingOneOut(const SearchWords& words) {
+  for (const std::string& word : words)
+    if (FindKey(std::string_view(word).substr(0, std::min(word.size(), kKeywordLength))) == nullptr) return {};
+  std::optional<PickOrder> best;
+  size_t bestHeads = 0;
+  for (const SearchWords& kept : QueriesLeavingOneOut(words)) {
+    std::string text;
+    for (const std::string& word : kept) text += (text.empty() ? "" : " ") + word;
+    PickOrder order = Search(text, true, false);
+    if (order.Count() == 0) continue;
+    order.ReadAll();
+    size_t heads = 0;
+    for (size_t i = 0; i < order.Count(); ++i)
+      if (order.Status(i).ok() && NameHeadIsOneOf(FoodNameIn(order.Image(i)), kept)) ++heads;
+    if (!best || heads > bestHeads) {
+      best = std::move(order);
+      bestHeads = heads;
+    }
+  }
+  return best ? std::move(*best) : PickOrder{};
 }
 
 // The pick list over the matches of `order`, reading them as it comes to them.

@@ -173,3 +173,26 @@ std::vector<SearchWords> RewrittenQueries(ForgivingStep step, const SearchWords&
   }
   return queries.Take();
 }
+
+std::vector<SearchWords> QueriesLeavingOneOut(const SearchWords& words) {
+  std::vector<SearchWords> queries;
+  if (words.size() < 2 || words.size() > kSearchedWords) return queries;
+  for (size_t left = 0; left < words.size(); ++left) {
+    SearchWords query;
+    for (size_t i = 0; i < words.size(); ++i)
+      if (i != left) query.push_back(words[i]);
+    queries.push_back(std::move(query));
+  }
+  return queries;
+}
+
+bool NameHeadIsOneOf(std::string_view name, const SearchWords& words) {
+  const std::string head = ToUpper(name.substr(0, std::min(name.find_first_of(" ,/("), name.size())));
+  if (head.empty()) return false;
+  for (const std::string& word : words) {
+    if (head == word) return true;
+    const std::vector<std::string> forms = OtherWordForms(word);
+    if (std::find(forms.begin(), forms.end(), head) != forms.end()) return true;
+  }
+  return false;
+}

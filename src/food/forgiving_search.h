@@ -31,3 +31,15 @@ inline constexpr ForgivingStep kForgivingSteps[] = {ForgivingStep::kWordForms, F
 // kJoinedOrSplit: two neighbouring words joined (soy milk: SOYMILK) or one
 // word split in two (hotdog: HOT DOG), then with word forms.
 std::vector<SearchWords> RewrittenQueries(ForgivingStep step, const SearchWords& words);
+
+// The last step, tried only when every step above finds nothing and each
+// of two or three typed words has a key: no food holds them all, so one
+// is likely only a qualifier ("sliced banana", "pizza slice"). Each query
+// leaves out one word, the first word first; each is searched as if typed.
+std::vector<SearchWords> QueriesLeavingOneOut(const SearchWords& words);
+
+// Whether the head of a name, its first word, is one of `words` or its
+// other singular or plural form. Names begin with the food ("Bananas,
+// raw"), so a query whose matches often begin with one of its words kept
+// the food rather than a qualifier.
+bool NameHeadIsOneOf(std::string_view name, const SearchWords& words);

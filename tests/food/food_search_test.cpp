@@ -68,7 +68,8 @@ TEST_F(FoodSearchTest, KeywordsChooseTheMatches) {
   EXPECT_EQ(Listed("chicken zzzz breast"), Listed("chicken breast"));
   EXPECT_EQ(Listed("zzzz chicken"), Names{"not found"});
   EXPECT_EQ(Listed("the"), Names{"not found"});
-  EXPECT_EQ(Listed("beef thigh"), Names{"not found"});
+  // No food holds both words: the last forgiving step leaves one out.
+  EXPECT_EQ(Listed("beef thigh"), Listed("beef"));
   EXPECT_EQ(Listed("stew beef"), (Names{"Beef, Beef Stew"}));
   EXPECT_EQ(Listed("beef"), (Names{"Beef, breast", "Beef, Beef Stew", "Beef, Beef Stew"}));  // listed twice
 }

@@ -78,6 +78,28 @@ TEST(RewrittenQueriesTest, ALongTextGivesABoundedList) {
   for (ForgivingStep step : kForgivingSteps) EXPECT_LE(RewrittenQueries(step, words).size(), 200u);
 }
 
+TEST(LeavingOneOutTest, TwoOrThreeWordsLessOneInTypedOrder) {
+  EXPECT_EQ(QueriesLeavingOneOut({"SLICED", "BANANA"}), (std::vector<SearchWords>{{"BANANA"}, {"SLICED"}}));
+  EXPECT_EQ(QueriesLeavingOneOut({"A", "B", "C"}), (std::vector<SearchWords>{{"B", "C"}, {"A", "C"}, {"A", "B"}}));
+  EXPECT_TRUE(QueriesLeavingOneOut({"BANANA"}).empty());  // never the only word
+  EXPECT_TRUE(QueriesLeavingOneOut({"A", "B", "C", "D"}).empty());
+}
+
+TEST(LeavingOneOutTest, TheHeadOfANameIsItsFirstWord) {
+  struct Case {
+    const char* name;
+    SearchWords words;
+    bool head;
+  };
+  const Case cases[] = {
+      {"Bananas, raw", {"BANANA"}, true},          {"Banana", {"BANANAS"}, true},
+      {"Apple juice", {"JUICE", "APPLE"}, true},   {"Babyfood, bananas", {"BANANA"}, false},
+      {"Emu, fan fillet", {"FILLET"}, false},      {"Applesauce", {"APPLE"}, false},
+      {"Cheese/crackers", {"CHEESE"}, true},       {"", {"BANANA"}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameHeadIsOneOf(c.name, c.words), c.head) << c.name;
+}
+
 class ForgivingSearchTest : public FoodFileTest {
  protected:
   std::vector<std::string> Names(std::string_view typed) {
@@ -131,6 +153,49 @@ TEST_F(ForgivingSearchTest, TriedOnlyWhereTheExactWordsFindNothing) {
   };
   for (const Case& c : cases) EXPECT_EQ(Names(c.typed), c.found) << c.typed;
   for (const Posting* p = FindKey("BEEF")->postings; p != nullptr; p = p->next) EXPECT_EQ(p->mark, 0);
+}
+
+TEST_F(ForgivingSearchTest, LastAWordIsLeftOut) {
+  MakeFoods({{"Bananas, raw"},
+             {"Ham, sliced"},
+             {"Cheese, sliced"},
+             {"Pizza, cheese"},
+             {"Peppers, sweet, green"},
+             {"Emu, fan fillet"},
+             {"Tilapia, cooked"},
+             {"Chicken, fried"},
+             {"Taco shell"},
+             {"Tacos, beef"}});
+  using Listing = std::vector<std::string>;
+  struct Case {
+    const char* typed;
+    Listing found;
+  };
+  const Case cases[] = {
+      // The word left out is the one whose query's matches do not begin with a word kept.
+      {"sliced banana", {"Bananas, raw"}},
+      {"pizza slice", {"Pizza, cheese"}},
+      {"tilapia fillet", {"Tilapia, cooked"}},
+      // A tie leaves out the earlier word: with no head on either side, and with one on each.
+      {"sweet fillet", {"Emu, fan fillet"}},
+      {"ham cheese", {"Cheese, sliced", "Pizza, cheese"}},
+      {"cheese ham", {"Ham, sliced"}},
+      // Three words: two are kept, and searched with the earlier steps too (TACOS).
+      {"fried chicken slice", {"Chicken, fried"}},
+      {"sliced taco beef", {"Tacos, beef"}},
+      // Leaving out any one word still finds nothing.
+      {"sliced tilapia fillet", {}},
+      // Found before this step, exactly or by a word form: unchanged
+      // (leaving out BEEF would list "Taco shell").
+      {"sliced ham", {"Ham, sliced"}},
+      {"taco beef", {"Tacos, beef"}},
+      // A word the foods do not know is no qualifier: nothing is left out.
+      {"zzzz banana", {}},
+      {"banana zzzz tilapia", {}},
+      // Four words are not shortened.
+      {"sliced ham cheese pizza", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Names(c.typed), c.found) << c.typed;
 }
 
 TEST_F(ForgivingSearchTest, ThePickListShowsWhatTheForgivingSearchFound) {

@@ -637,6 +637,13 @@ const MealQuery kWeekOfMeals[] = {
     {"soy milk", "^Soymilk"},
     {"fried eggs", "^Egg.*fried"},
     {"soft drink", "^(Carbonated|Cola)"},
+    // No food holds every word: the qualifier is left out.
+    {"sliced banana", "^Bananas, raw \\| 1 medium"},
+    {"pizza slice", "^Pizza, cheese"},
+    {"tilapia fillet", "^Tilapia"},
+    {"boneless chicken", "^Chicken"},
+    {"broccoli florets", "^Broccoli, raw"},
+    {"green apple", "^Apples, raw"},
     // Found by the exact rules, with words people use.
     {"hot dog", "^Hot dog"},
     {"iced tea", "[Tt]ea"},
