@@ -169,10 +169,12 @@ void BM_FindFoodAtScale(benchmark::State& state, const char* text) {
 
 // Each query on both databases, one row beside the other. The texts take
 // the exact rule with one to three keywords, the long-word ordering
-// (chicken), the forgiving steps (eggs, soy milk) and a miss.
+// (chicken), the forgiving steps (eggs, soy milk; a word left out, which
+// reads every match of the words kept: boneless chicken, sliced banana)
+// and a miss.
 const char* const kQueries[] = {"beef raw",  "chicken",       "chicken breast", "chicken breast roasted",
                                 "cheese cheddar", "milk whole", "eggs",         "soy milk",
-                                "apple",     "zzzz"};
+                                "boneless chicken", "sliced banana", "apple",   "zzzz"};
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const char* query : kQueries) {
