@@ -513,6 +513,7 @@ PickOrder Search(std::string_view text, bool forList, bool mayLeaveOut = true) {
 // as a qualifier comes before its food. A word without a key is no
 // qualifier but a word the foods do not know, and nothing is left out.
 PickOrder SearchLeavingOneOut(const SearchWords& words) {
+  constexpr size_t kScoredLines = 255;
   for (const std::string& word : words)
     if (FindKey(std::string_view(word).substr(0, std::min(word.size(), kKeywordLength))) == nullptr) return {};
   std::optional<PickOrder> best;
@@ -522,9 +523,12 @@ PickOrder SearchLeavingOneOut(const SearchWords& words) {
     for (const std::string& word : kept) text += (text.empty() ? "" : " ") + word;
     PickOrder order = Search(text, true, false);
     if (order.Count() == 0) continue;
-    order.ReadAll();
+    // The first lines tell a food from a qualifier well enough, and keep
+    // the cost bound by a few screens rather than by the matches.
+    const size_t scored = std::min(order.Count(), kScoredLines);
+    order.ReadUpTo(scored - 1);
     size_t heads = 0;
-    for (size_t i = 0; i < order.Count(); ++i)
+    for (size_t i = 0; i < scored; ++i)
       if (order.Status(i).ok() && NameHeadIsOneOf(FoodNameIn(order.Image(i)), kept)) ++heads;
     if (!best || heads > bestHeads) {
       best = std::move(order);
