@@ -672,6 +672,13 @@ const MealQuery kWeekOfMeals[] = {
     {"snow peas", "^Peas, edible-podded"},
     {"string beans", "^Snap beans"},
     {"lager", "^Beer, regular \\| 1 can"},
+    {"steel cut oats", "^Oats \\| 1 cup"},
+    {"belgian waffle", "^Waffles, plain"},
+    {"dr pepper", "^Pepper-type"},
+    {"tossed salad", "^Green salad"},
+    {"vinaigrette", "^Italian dressing \\| 1 tbsp"},
+    // A sweetener is named by what sweetens it, and says it is a sweetener.
+    {"splenda", "^Sucralose, Splenda"},
     {"white sugar", "^Sugars, granulated \\| 1 tsp"},
     {"lemon lime soda", "^Lemon-lime soda.* \\| 12 fl oz"},
     // Words people search by keep the letters the search reads.
