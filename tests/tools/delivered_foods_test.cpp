@@ -676,6 +676,8 @@ const MealQuery kWeekOfMeals[] = {
     {"belgian waffle", "^Waffles, plain"},
     {"dr pepper", "^Pepper-type"},
     {"tossed salad", "^Green salad"},
+    {"home fries", "^Potatoes, hash brown"},
+    {"chili dog", "^Hotdog, with chili"},
     {"vinaigrette", "^Italian dressing \\| 1 tbsp"},
     // A sweetener is named by what sweetens it, and says it is a sweetener.
     {"splenda", "^Sucralose, Splenda"},
