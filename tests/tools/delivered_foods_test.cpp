@@ -481,7 +481,7 @@ const MealQuery kWeekOfMeals[] = {
     {"mango", "^Mangos"},
     {"cantaloupe", "^Melons"},
     {"raisins", "^Raisins"},
-    {"dates", "^Dates"},
+    {"dates", "^Dates, deglet noor \\| 1 date"},
     {"cranberries", "^Cranberries"},
     {"cauliflower", "^Cauliflower"},
     {"kale", "^Kale"},
