@@ -678,6 +678,7 @@ const MealQuery kWeekOfMeals[] = {
     {"tossed salad", "^Green salad"},
     {"home fries", "^Potatoes, hash brown"},
     {"chili dog", "^Hotdog, with chili"},
+    {"nutella", "^Chocolate hazelnut spread"},
     {"vinaigrette", "^Italian dressing \\| 1 tbsp"},
     // A sweetener is named by what sweetens it, and says it is a sweetener.
     {"splenda", "^Sucralose, Splenda"},
