@@ -335,7 +335,7 @@ constexpr HeadRule kDroppedHeads[] = {
     {"fish", ""},           {"snacks", ""},             {"snack", ""},              {"candies", ""},
     {"restaurant", ""},     {"formulated bar", "bar"},  {"cereals ready-to-eat", "cereal"},
     {"cereals", "cereal"},  {"cereal", "cereal"},       {"usda commodity", ""},     {"usda commodity food", ""},
-    {"school lunch", "school lunch"}, {"sweeteners", ""}, {"sweetener", ""},         {"frozen novelties", ""},
+    {"school lunch", "school lunch"}, {"sweeteners", "sweetener"}, {"sweetener", "sweetener"},         {"frozen novelties", ""},
     {"leavening agents", ""}, {"toppings", "topping"}, {"desserts", ""},
     {"pie fillings", "pie filling"}, {"fruit", ""},      {"pasta mix", ""}};
 
@@ -351,7 +351,7 @@ constexpr SuffixHead kSuffixHeads[] = {{"soup", "soup"}, {"sauce", "sauce"}, {"g
                                        {"vegetables", "vegetable"}, {"salad dressing", "dressing"}};
 
 // First parts that only describe the food named after them.
-const std::set<std::string> kDescribingHeads = {"canned", "frozen", "dried", "raw", "cooked", "dry"};
+const std::set<std::string> kDescribingHeads = {"canned", "frozen", "dried", "raw", "cooked", "dry", "tabletop"};
 
 constexpr std::string_view kBabyFoodHeads[] = {"babyfood", "baby food"};
 
