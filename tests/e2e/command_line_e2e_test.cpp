@@ -38,9 +38,7 @@ class CommandLineE2eTest : public ::testing::Test {
     if (!home_.empty()) fs::remove_all(home_);
   }
   SessionOptions Options() const {
-    SessionOptions options;
-    options.workingDirectory = home_.string();
-    options.fakeTime = "2026-12-30 09:00:00";
+    SessionOptions options = e2e::OnTheTestDate(home_);
     // Shared by every run of one test, as a user's is.
     options.environment = {{"XDG_STATE_HOME", (home_ / "state").string()}};
     return options;

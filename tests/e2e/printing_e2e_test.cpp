@@ -30,8 +30,7 @@ using e2e::WaitForFile;
 class PrintingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed";
+    if (const auto missing = e2e::MissingForSessions(true)) GTEST_SKIP() << *missing;
     home_ = e2e::MakeTemporaryDirectory();
     ASSERT_FALSE(home_.empty());
     e2e::CopyFoodFiles(kDistDir, home_);
@@ -51,9 +50,7 @@ class PrintingTest : public ::testing::Test {
 
   // Starts the program with one meal in the log, on the MEALS screen.
   void StartWithAMeal() {
-    SessionOptions options;
-    options.workingDirectory = home_.string();
-    options.fakeTime = "2026-12-30 09:00:00";
+    SessionOptions options = e2e::OnTheTestDate(home_);
     options.environment = {{"PATH", (home_ / "bin").string()}};
     ASSERT_TRUE(session_.Start({kProgram}, options));
     ASSERT_TRUE(session_.WaitForText("MEALS")) << session_.Capture();

@@ -65,8 +65,7 @@ using e2e::WaitForFile;
 class RescueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed";
+    if (const auto missing = e2e::MissingForSessions(true)) GTEST_SKIP() << *missing;
     home_ = e2e::MakeTemporaryDirectory();
     ASSERT_FALSE(home_.empty());
     e2e::CopyFoodFiles(kDistDir, home_);
@@ -75,9 +74,7 @@ class RescueTest : public ::testing::Test {
     if (!home_.empty()) fs::remove_all(home_);
   }
   static void Start(TmuxSession& session, const fs::path& home) {
-    SessionOptions options;
-    options.workingDirectory = home.string();
-    options.fakeTime = "2026-12-30 09:00:00";
+    SessionOptions options = e2e::OnTheTestDate(home);
     ASSERT_TRUE(session.Start({kProgram}, options));
     ASSERT_TRUE(session.WaitForText("MEALS")) << session.Capture();
   }

@@ -6,6 +6,19 @@
 
 namespace e2e {
 
+std::optional<std::string> MissingForSessions(bool fixedDate) {
+  if (!TmuxSession::TmuxAvailable()) return "tmux is not installed";
+  if (fixedDate && !TmuxSession::FakeTimeAvailable()) return "faketime is not installed";
+  return std::nullopt;
+}
+
+SessionOptions OnTheTestDate(const std::filesystem::path& home) {
+  SessionOptions options;
+  options.workingDirectory = home.string();
+  options.fakeTime = "2026-12-30 09:00:00";
+  return options;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

@@ -13,6 +13,12 @@
 
 namespace e2e {
 
+// Why the session tests cannot run here: no tmux, or, for a test that
+// fixes the date, no faketime. Nothing when they can.
+std::optional<std::string> MissingForSessions(bool fixedDate);
+// The options of a program started in `home` on the tests' fixed date.
+SessionOptions OnTheTestDate(const std::filesystem::path& home);
+
 // The bytes of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 bool WaitForFile(const std::filesystem::path& path, std::chrono::milliseconds timeout = 15s);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "session_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -106,8 +107,7 @@ std::vector<std::string> Without(std::vector<std::string> lines, int row) {
 class ShortTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed";
+    if (const auto missing = e2e::MissingForSessions(true)) GTEST_SKIP() << *missing;
     for (auto* home : {&tallHome_, &shortHome_}) {
       *home = e2e::MakeTemporaryDirectory();
       ASSERT_FALSE(home->empty());
@@ -124,9 +124,7 @@ class ShortTerminalTest : public ::testing::Test {
       if (!home.empty()) fs::remove_all(home, ignored);
   }
   static bool Start(TmuxSession& session, const fs::path& home, int height) {
-    SessionOptions options;
-    options.workingDirectory = home.string();
-    options.fakeTime = "2026-12-30 09:00:00";
+    SessionOptions options = e2e::OnTheTestDate(home);
     options.height = height;
     return session.Start({kProgram}, options);
   }

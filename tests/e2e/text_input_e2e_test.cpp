@@ -27,14 +27,11 @@ using e2e::ReadFile;
 class TextInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed";
+    if (const auto missing = e2e::MissingForSessions(true)) GTEST_SKIP() << *missing;
     home_ = e2e::MakeTemporaryDirectory();
     ASSERT_FALSE(home_.empty());
     e2e::CopyFoodFiles(kDistDir, home_);
-    SessionOptions options;
-    options.workingDirectory = home_.string();
-    options.fakeTime = "2026-12-30 09:00:00";
+    SessionOptions options = e2e::OnTheTestDate(home_);
     ASSERT_TRUE(session_.Start({kProgram}, options));
     ASSERT_TRUE(session_.WaitForText("MEALS")) << session_.Capture();
   }

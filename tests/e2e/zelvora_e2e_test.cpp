@@ -21,8 +21,7 @@ const std::string kDistDir = ZELVORA_DIST_DIR;
 class ZelvoraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed";
+    if (const auto missing = e2e::MissingForSessions(true)) GTEST_SKIP() << *missing;
     home_ = e2e::MakeTemporaryDirectory();
     ASSERT_FALSE(home_.empty());
   }
@@ -32,9 +31,7 @@ class ZelvoraTest : public ::testing::Test {
   }
   void CopyFoodFiles() { e2e::CopyFoodFiles(kDistDir, home_); }
   void Start() {
-    SessionOptions options;
-    options.workingDirectory = home_.string();
-    options.fakeTime = "2026-12-30 09:00:00";
+    SessionOptions options = e2e::OnTheTestDate(home_);
     ASSERT_TRUE(session_.Start({kProgram}, options));
   }
   int ExitStatus() {
