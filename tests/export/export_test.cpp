@@ -17,6 +17,7 @@
 #include "log/log_lists.h"
 #include "log/totals.h"
 #include "screen/user_settings.h"
+#include "support/meal_entries.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,21 +39,6 @@ Outcome Export(const std::vector<std::string>& arguments) {
 }
 
 DayNumber Day(int month, int day) { return DayNumberOfDate(2026, month, day); }
-
-void AddMeal(DayNumber date, std::string_view name, double portions, uint16_t calories, double fat, uint16_t sodium,
-             uint16_t cholesterol) {
-  LogRecord* meal = NewLogRecord();
-  ASSERT_NE(meal, nullptr);
-  meal->kind = kMealEntry;
-  meal->meal.foodName.Assign(name);
-  meal->meal.portions = Real6(portions);
-  meal->meal.calories = calories;
-  meal->meal.fat = Real6(fat);
-  meal->meal.sodium = sodium;
-  meal->meal.cholesterol = cholesterol;
-  meal->meal.date = date;
-  ASSERT_TRUE(LinkMealEntry(meal));
-}
 
 struct Totals {
   DayNumber date;
@@ -105,9 +91,9 @@ class ExportTest : public ::testing::Test {
   // code page 437 letter), four day entries and two weeks, saved as the
   // program saves.
   void SaveSmallLog() {
-    AddMeal(Day(3, 10), "Apple", 2, 200, 10, 10, 0);
-    AddMeal(Day(3, 10), "Caf\x82 au lait", 1.5, 0, 0.25, 90, 15);
-    AddMeal(Day(3, 8), "Egg, \"large\"", 1, 72, 0.5, 71, kNotAvailable);
+    LinkMeal(Day(3, 10), "Apple", 2, 200, 10, 10, 0);
+    LinkMeal(Day(3, 10), "Caf\x82 au lait", 1.5, 0, 0.25, 90, 15);
+    LinkMeal(Day(3, 8), "Egg, \"large\"", 1, 72, 0.5, 71, kNotAvailable);
     InsertDayEntry(TotalsRecord(kDayEntry, {Day(2, 28), 1850, 62, 30.16, 2400, 300, true, 72.5}));
     InsertDayEntry(TotalsRecord(kDayEntry, {Day(3, 10), 1200, 45.5, 34.125, 10, 0, false, -3}));
     InsertDayEntry(TotalsRecord(kDayEntry, {Day(3, 8), 72, 0.5, 6.25, 71, 0, false, 0}));

@@ -23,6 +23,7 @@
 #include "screen/user_settings.h"
 #include "settings/config.h"
 #include "support/headless_screen.h"
+#include "support/meal_entries.h"
 #include "support/temp_dir.h"
 
 class ReportTest : public HeadlessScreenTest {
@@ -58,17 +59,7 @@ class ReportTest : public HeadlessScreenTest {
 
   static void AddMeal(const std::string& name, double portions, uint16_t calories, double fat, uint16_t sodium,
                       uint16_t cholesterol, int daysBack = 0) {
-    LogRecord* meal = NewLogRecord();
-    ASSERT_NE(meal, nullptr);
-    meal->kind = kMealEntry;
-    meal->meal.foodName.Assign(name);
-    meal->meal.portions = Real6(portions);
-    meal->meal.calories = calories;
-    meal->meal.fat = Real6(fat);
-    meal->meal.sodium = sodium;
-    meal->meal.cholesterol = cholesterol;
-    meal->meal.date = dietLog.today - daysBack;
-    ASSERT_TRUE(LinkMealEntry(meal));
+    LinkMeal(dietLog.today - daysBack, name, portions, calories, fat, sodium, cholesterol);
   }
   static void AddDay(int daysBack, const std::string& weekday, uint16_t calories, double fat, double percent,
                      uint16_t sodium, uint16_t cholesterol, bool notAvailable, double weight) {
