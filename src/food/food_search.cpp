@@ -527,9 +527,10 @@ PickOrder SearchLeavingOneOut(const SearchWords& words) {
     // the cost bound by a few screens rather than by the matches.
     const size_t scored = std::min(order.Count(), kScoredLines);
     order.ReadUpTo(scored - 1);
+    const NameHeads keptHeads(kept);
     size_t heads = 0;
     for (size_t i = 0; i < scored; ++i)
-      if (order.Status(i).ok() && NameHeadIsOneOf(FoodNameIn(order.Image(i)), kept)) ++heads;
+      if (order.Status(i).ok() && keptHeads.Begin(FoodNameIn(order.Image(i)))) ++heads;
     if (!best || heads > bestHeads) {
       best = std::move(order);
       bestHeads = heads;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "food/keywords.h"
 #include "food/search_words.h"
@@ -36,6 +37,25 @@ void AddForm(std::vector<std::string>& forms, const std::string& word, std::stri
 
 std::string Stem(std::string_view word, size_t cut) { return std::string(word.substr(0, word.size() - cut)); }
 
+// The plurals of the word table in upper case, singular first: made once,
+// as every word form of every search looks them up.
+const std::vector<std::pair<std::string, std::string>>& IrregularPlurals() {
+  static const std::vector<std::pair<std::string, std::string>> plurals = [] {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const SearchWordRow& row : SearchWordTable())
+      if (row.kind == SearchWordKind::kPlural) rows.emplace_back(ToUpper(row.typed), ToUpper(row.means));
+    return rows;
+  }();
+  return plurals;
+}
+
+// A word and its other singular and plural forms.
+SearchWords WithOtherForms(const std::string& word) {
+  SearchWords forms = OtherWordForms(word);
+  forms.insert(forms.begin(), word);
+  return forms;
+}
+
 // The queries of a step, without repeats and without the typed words.
 class QueryList {
  public:
@@ -68,20 +88,20 @@ class QueryList {
   std::vector<SearchWords> queries_;
 };
 
-bool SameWord(const std::string& typed, const std::string& phraseWord) {
-  if (typed == phraseWord) return true;
-  const std::vector<std::string> forms = OtherWordForms(typed);
-  return std::find(forms.begin(), forms.end(), phraseWord) != forms.end();
-}
-
 void AddSynonyms(const SearchWords& words, QueryList& queries) {
+  // Each typed word in all its forms, for every phrase of the table.
+  std::vector<SearchWords> typedForms;
+  for (const std::string& word : words) typedForms.push_back(WithOtherForms(word));
+  const auto sameWord = [&](size_t typed, const std::string& phraseWord) {
+    return std::find(typedForms[typed].begin(), typedForms[typed].end(), phraseWord) != typedForms[typed].end();
+  };
   for (const SearchWordRow& row : SearchWordTable()) {
     if (row.kind != SearchWordKind::kSynonym) continue;
     const SearchWords phrase = SplitSearchWords(row.typed);
     if (phrase.empty() || phrase.size() > words.size()) continue;
     for (size_t at = 0; at + phrase.size() <= words.size(); ++at) {
       bool matches = true;
-      for (size_t k = 0; k < phrase.size() && matches; ++k) matches = SameWord(words[at + k], phrase[k]);
+      for (size_t k = 0; k < phrase.size() && matches; ++k) matches = sameWord(at + k, phrase[k]);
       if (!matches) continue;
       SearchWords query(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(at));
       for (std::string& word : SplitSearchWords(row.means)) query.push_back(std::move(word));
@@ -128,9 +148,7 @@ SearchWords SplitSearchWords(std::string_view text) {
 
 std::vector<std::string> OtherWordForms(const std::string& word) {
   std::vector<std::string> forms;
-  for (const SearchWordRow& row : SearchWordTable()) {
-    if (row.kind != SearchWordKind::kPlural) continue;
-    const std::string singular = ToUpper(row.typed), plural = ToUpper(row.means);
+  for (const auto& [singular, plural] : IrregularPlurals()) {
     if (word == singular) AddForm(forms, word, plural);
     if (word == plural) AddForm(forms, word, singular);
   }
@@ -186,13 +204,12 @@ std::vector<SearchWords> QueriesLeavingOneOut(const SearchWords& words) {
   return queries;
 }
 
-bool NameHeadIsOneOf(std::string_view name, const SearchWords& words) {
+NameHeads::NameHeads(const SearchWords& words) {
+  for (const std::string& word : words)
+    for (std::string& form : WithOtherForms(word)) heads_.push_back(std::move(form));
+}
+
+bool NameHeads::Begin(std::string_view name) const {
   const std::string head = ToUpper(name.substr(0, std::min(name.find_first_of(" ,/("), name.size())));
-  if (head.empty()) return false;
-  for (const std::string& word : words) {
-    if (head == word) return true;
-    const std::vector<std::string> forms = OtherWordForms(word);
-    if (std::find(forms.begin(), forms.end(), head) != forms.end()) return true;
-  }
-  return false;
+  return !head.empty() && std::find(heads_.begin(), heads_.end(), head) != heads_.end();
 }

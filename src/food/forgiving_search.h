@@ -41,5 +41,13 @@ std::vector<SearchWords> QueriesLeavingOneOut(const SearchWords& words);
 // Whether the head of a name, its first word, is one of `words` or its
 // other singular or plural form. Names begin with the food ("Bananas,
 // raw"), so a query whose matches often begin with one of its words kept
-// the food rather than a qualifier.
-bool NameHeadIsOneOf(std::string_view name, const SearchWords& words);
+// the food rather than a qualifier. The forms are worked out once, for
+// all the names asked about.
+class NameHeads {
+ public:
+  explicit NameHeads(const SearchWords& words);
+  bool Begin(std::string_view name) const;
+
+ private:
+  SearchWords heads_;
+};

@@ -97,7 +97,7 @@ TEST(LeavingOneOutTest, TheHeadOfANameIsItsFirstWord) {
       {"Emu, fan fillet", {"FILLET"}, false},      {"Applesauce", {"APPLE"}, false},
       {"Cheese/crackers", {"CHEESE"}, true},       {"", {"BANANA"}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(NameHeadIsOneOf(c.name, c.words), c.head) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(NameHeads(c.words).Begin(c.name), c.head) << c.name;
 }
 
 class ForgivingSearchTest : public FoodFileTest {
