@@ -1,11 +1,13 @@
 // Start-up, key loading, key building and food searches. The searches and
-// the key loading run twice side by side: over the delivered database and
-// over one of 65,536 records made from it (big_food_db.h). Run from the
+// the key loading run over the delivered database and over one of 65,536
+// records made from it (big_food_db.h); a search's row shows both. Run from the
 // distribution directory (scripts/bench does).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "big_food_db.h"
@@ -122,25 +124,11 @@ void BM_SearchKeys(benchmark::State& state, const char* text, Database which) {
   state.counters["matches"] = static_cast<double>(matches);
 }
 
-// The whole search, Enter to the pick list on the screen; Esc leaves it.
-void BM_FindFood(benchmark::State& state, const char* text, Database which) {
-  auto backend = std::make_unique<console::HeadlessBackend>();
-  auto* keys = backend.get();
-  console::InstallBackend(std::move(backend));
-  OpenDatabase database(which, state);
-  if (!database.Ready()) return;
-  FoodRecord record;
-  for (auto _ : state) {
-    keys->Script(console::CharKey(key::kEsc));
-    benchmark::DoNotOptimize(FindFood(text, record));
-  }
-  state.counters["matches"] = static_cast<double>(SearchFoods(text).size());
-}
-
-// One query on the 65,536-record database, its delivered-database time
+// The whole search, Enter to the pick list on the screen (Esc leaves it),
+// on the 65,536-record database, its time on the delivered database
 // measured first in the same run as the reference: the ratio is how much
 // 7.5 times the foods costs a search.
-void BM_FindFoodAtScale(benchmark::State& state, const char* text) {
+void BM_FindFood(benchmark::State& state, const char* text) {
   auto backend = std::make_unique<console::HeadlessBackend>();
   auto* keys = backend.get();
   console::InstallBackend(std::move(backend));
@@ -156,6 +144,7 @@ void BM_FindFoodAtScale(benchmark::State& state, const char* text) {
     OpenDatabase delivered(Database::kDelivered, state);
     if (!delivered.Ready()) return;
     bench::MeasureReference(pair, 200, 0.2, timedSearch);
+    state.counters["ref_matches"] = static_cast<double>(SearchFoods(text).size());
   }
   OpenDatabase big(Database::kBig, state);
   if (!big.Ready()) return;
@@ -165,36 +154,31 @@ void BM_FindFoodAtScale(benchmark::State& state, const char* text) {
     state.SetIterationTime(seconds);
   }
   pair.Report(state);
+  state.counters["matches"] = static_cast<double>(SearchFoods(text).size());
 }
 
-// Each query on both databases, one row beside the other. The texts take
-// the exact rule with one to three keywords, the long-word ordering
-// (chicken), the forgiving steps (eggs, soy milk; a word left out, which
-// reads every match of the words kept: boneless chicken, sliced banana)
-// and a miss.
+// "chicken breast" as a part of a benchmark's name: "chicken_breast".
+std::string NamePart(std::string_view words) {
+  std::string name(words);
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+// The queries take the exact rule with one to three keywords, the
+// long-word ordering (chicken), the forgiving steps (eggs, soy milk; a word
+// left out: boneless chicken, sliced banana) and a miss.
 const char* const kQueries[] = {"beef raw",  "chicken",       "chicken breast", "chicken breast roasted",
                                 "cheese cheddar", "milk whole", "eggs",         "soy milk",
                                 "boneless chicken", "sliced banana", "apple",   "zzzz"};
 
 [[maybe_unused]] const bool kRegistered = [] {
-  for (const char* query : kQueries) {
-    std::string name(query);
-    for (char& ch : name)
-      if (ch == ' ') ch = '_';
-    for (const auto& [which, label] : {std::pair{Database::kDelivered, "delivered"}, std::pair{Database::kBig, "65536_records"}}) {
-      benchmark::RegisterBenchmark(("BM_FindFood/" + name + "/" + label).c_str(), BM_FindFood, query, which)
-          ->Unit(benchmark::kMicrosecond);
-    }
-    benchmark::RegisterBenchmark(("BM_FindFoodAtScale/" + name).c_str(), BM_FindFoodAtScale, query)
+  for (const char* query : kQueries)
+    benchmark::RegisterBenchmark(("BM_FindFood/" + NamePart(query)).c_str(), BM_FindFood, query)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-  }
   for (const char* query : {"chicken", "chicken breast", "chicken breast roasted", "beef raw"}) {
-    std::string name(query);
-    for (char& ch : name)
-      if (ch == ' ') ch = '_';
     for (const auto& [which, label] : {std::pair{Database::kDelivered, "delivered"}, std::pair{Database::kBig, "65536_records"}}) {
-      benchmark::RegisterBenchmark(("BM_SearchKeys/" + name + "/" + label).c_str(), BM_SearchKeys, query, which)
+      benchmark::RegisterBenchmark(("BM_SearchKeys/" + NamePart(query) + "/" + label).c_str(), BM_SearchKeys, query, which)
           ->Unit(benchmark::kMicrosecond);
     }
   }
