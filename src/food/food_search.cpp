@@ -98,7 +98,7 @@ bool SameInUpperCase(std::string_view mixed, std::string_view upper, size_t n) {
   return true;
 }
 
-bool NameHoldsWord(std::string_view name, std::string_view word) {
+bool NameHoldsWord(std::string_view name, std::string_view word, bool abbreviationsCount) {
   size_t p = 0;
   while (p < name.size()) {
     size_t end = p;
@@ -108,7 +108,9 @@ bool NameHoldsWord(std::string_view name, std::string_view word) {
     const bool abbreviated = !nameWord.empty() && nameWord.back() == '.';
     if (abbreviated) nameWord.remove_suffix(1);
     if (SameInUpperCase(nameWord, word, word.size())) return true;
-    if (abbreviated && nameWord.size() >= kKeywordLength && SameInUpperCase(nameWord, word, nameWord.size())) return true;
+    if (abbreviationsCount && abbreviated && nameWord.size() >= kKeywordLength &&
+        SameInUpperCase(nameWord, word, nameWord.size()))
+      return true;
   }
   return false;
 }
@@ -116,10 +118,13 @@ bool NameHoldsWord(std::string_view name, std::string_view word) {
 // A key holds the first letters of a word only (CHICK: chicken and
 // chickpeas). Tells whether a name holds each of the first `used` words
 // that is longer than a key in full, or, with otherForms, in its other
-// singular or plural form ("peppers": Bell pepper).
+// singular or plural form ("peppers": Bell pepper). An abbreviation in the
+// name stands for one word, never for two typed words joined: "strawb." is
+// not STRAWBERRYJAM.
 class LongWordTest {
  public:
-  LongWordTest(const SearchWords& words, size_t used, bool otherForms) {
+  LongWordTest(const SearchWords& words, size_t used, bool otherForms, bool abbreviationsCount = true)
+      : abbreviationsCount_(abbreviationsCount) {
     for (size_t i = 0; i < used && i < words.size(); ++i) {
       if (words[i].size() <= kKeywordLength) continue;
       forms_.push_back({words[i]});
@@ -131,7 +136,7 @@ class LongWordTest {
   bool Needed() const { return !forms_.empty(); }
   bool Passes(std::string_view name) const {
     for (const std::vector<std::string>& forms : forms_)
-      if (std::none_of(forms.begin(), forms.end(), [&](const std::string& form) { return NameHoldsWord(name, form); }))
+      if (std::none_of(forms.begin(), forms.end(), [&](const std::string& form) { return NameHoldsWord(name, form, abbreviationsCount_); }))
         return false;
     return true;
   }
@@ -139,6 +144,7 @@ class LongWordTest {
  private:
   // For each long word, the word and then its other forms.
   std::vector<std::vector<std::string>> forms_;
+  bool abbreviationsCount_;
 };
 
 // The records a search found, in pick-list order, read as the list comes
@@ -387,8 +393,8 @@ class RecordCache {
 // The records of a rewritten query: every keyword must have a key and the
 // record must carry them all. Appended to `found` unless `listed` has them.
 // `seen` is scratch, empty before and after.
-void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, RecordSet& listed, RecordSet& seen,
-                     RecordCache& cache) {
+void AddQueryMatches(ForgivingStep step, const SearchWords& query, std::vector<uint16_t>& found, RecordSet& listed,
+                     RecordSet& seen, RecordCache& cache) {
   // The words are whole and free of stop words already; as keywords only
   // the first three count, each cut to its first letters.
   std::vector<const FoodKey*> keys;
@@ -412,7 +418,7 @@ void AddQueryMatches(const SearchWords& query, std::vector<uint16_t>& found, Rec
   for (uint16_t n : candidates) seen.Remove(n);
   // A rewritten word must be in the name as it was rewritten. A record
   // that cannot be read is kept: the pick list says so.
-  const LongWordTest longWords(query, keys.size(), false);
+  const LongWordTest longWords(query, keys.size(), false, step != ForgivingStep::kJoinedOrSplit);
   if (longWords.Needed()) cache.Read(candidates);
   for (uint16_t n : candidates) {
     const std::optional<std::string_view> name = longWords.Needed() ? cache.Name(n) : std::nullopt;
@@ -499,7 +505,7 @@ PickOrder Search(std::string_view text, bool forList, bool mayLeaveOut = true) {
   RecordCache cache;
   for (ForgivingStep step : kForgivingSteps) {
     for (const SearchWords& query : RewrittenQueries(step, words))
-      AddQueryMatches(query, numbers, listed, seen, cache);
+      AddQueryMatches(step, query, numbers, listed, seen, cache);
     if (!numbers.empty()) break;
   }
   if (numbers.empty()) return mayLeaveOut ? SearchLeavingOneOut(words) : PickOrder{};
@@ -508,16 +514,22 @@ PickOrder Search(std::string_view text, bool forList, bool mayLeaveOut = true) {
 }
 
 // The last forgiving step: the typed words less one, searched as if typed.
-// Of the queries that find anything, the one whose matches most often
-// begin with a word it kept wins; on a tie the earlier word is left out,
-// as a qualifier comes before its food. A word without a key is no
-// qualifier but a word the foods do not know, and nothing is left out.
+// Of the queries that find anything, the one whose first lines most often
+// begin with a word it kept wins. The share counts one line more than were
+// found, so a lone match is weaker proof than many ("boneless chicken":
+// chicken, not the one boneless pork loin), yet a food that is the whole of
+// a short list still beats a long list a word only qualifies ("strawberry
+// jam": jam). A later query must win by a clear margin, as a qualifier
+// comes before its food. A word without a key is no qualifier but a word
+// the foods do not know, and nothing is left out.
 PickOrder SearchLeavingOneOut(const SearchWords& words) {
   constexpr size_t kScoredLines = 255;
+  constexpr size_t kPerMille = 1000;
+  constexpr size_t kLaterQueryMargin = 50;
   for (const std::string& word : words)
     if (FindKey(std::string_view(word).substr(0, std::min(word.size(), kKeywordLength))) == nullptr) return {};
   std::optional<PickOrder> best;
-  size_t bestHeads = 0;
+  size_t bestShare = 0;
   for (const SearchWords& kept : QueriesLeavingOneOut(words)) {
     std::string text;
     for (const std::string& word : kept) text += (text.empty() ? "" : " ") + word;
@@ -531,9 +543,10 @@ PickOrder SearchLeavingOneOut(const SearchWords& words) {
     size_t heads = 0;
     for (size_t i = 0; i < scored; ++i)
       if (order.Status(i).ok() && keptHeads.Begin(FoodNameIn(order.Image(i)))) ++heads;
-    if (!best || heads > bestHeads) {
+    const size_t share = heads * kPerMille / (scored + 1);
+    if (!best || share > bestShare + kLaterQueryMargin) {
       best = std::move(order);
-      bestHeads = heads;
+      bestShare = share;
     }
   }
   return best ? std::move(*best) : PickOrder{};

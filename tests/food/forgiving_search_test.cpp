@@ -165,7 +165,14 @@ TEST_F(ForgivingSearchTest, LastAWordIsLeftOut) {
              {"Tilapia, cooked"},
              {"Chicken, fried"},
              {"Taco shell"},
-             {"Tacos, beef"}});
+             {"Tacos, beef"},
+             {"Chicken, roasted"},
+             {"Chicken breast"},
+             {"Boneless pork loin"},
+             {"Strawberries, raw"},
+             {"Yogurt, strawb."},
+             {"Strawberry ice cream"},
+             {"Jam, preserves"}});
   using Listing = std::vector<std::string>;
   struct Case {
     const char* typed;
@@ -176,10 +183,18 @@ TEST_F(ForgivingSearchTest, LastAWordIsLeftOut) {
       {"sliced banana", {"Bananas, raw"}},
       {"pizza slice", {"Pizza, cheese"}},
       {"tilapia fillet", {"Tilapia, cooked"}},
-      // A tie leaves out the earlier word: with no head on either side, and with one on each.
+      // The share of lines headed by a kept word decides, a lone match
+      // counting for less than many: chicken either way round.
+      {"boneless chicken", {"Chicken, fried", "Chicken, roasted", "Chicken breast"}},
+      {"chicken boneless", {"Chicken, fried", "Chicken, roasted", "Chicken breast"}},
+      // A food that is all of a short list beats a long list the other
+      // word heads only in part; the joined STRAWBERRYJAM is not "strawb.".
+      {"strawberry jam", {"Jam, preserves"}},
+      // A tie leaves out the earlier word (no head on either side); ham's
+      // one line is headed, cheese's two only half, whichever comes first.
       {"sweet fillet", {"Emu, fan fillet"}},
-      {"ham cheese", {"Cheese, sliced", "Pizza, cheese"}},
       {"cheese ham", {"Ham, sliced"}},
+      {"ham cheese", {"Ham, sliced"}},
       // Three words: two are kept, and searched with the earlier steps too (TACOS).
       {"fried chicken slice", {"Chicken, fried"}},
       {"sliced taco beef", {"Tacos, beef"}},

@@ -644,6 +644,10 @@ const MealQuery kWeekOfMeals[] = {
     {"boneless chicken", "^Chicken"},
     {"broccoli florets", "^Broccoli, raw"},
     {"green apple", "^Apples, raw"},
+    {"strawberry jam", "^Jam"},
+    {"grape jelly", "^Jelly"},
+    {"lean ground beef", "^Ground beef"},
+    {"peaches and cream", "^Peaches"},
     // Found by the exact rules, with words people use.
     {"hot dog", "^Hot dog"},
     {"iced tea", "[Tt]ea"},
