@@ -14,13 +14,13 @@
 
 namespace {
 
-// Letters, digits, blanks and the few marks food words carry; nothing that
-// would need escaping in a C++ string.
+// Letters, digits, blanks and the few marks food words carry (the period of
+// an abbreviation too); nothing that would need escaping in a C++ string.
 bool IsSearchText(std::string_view text) {
   if (text.empty()) return false;
   for (char ch : text) {
     const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-    if (!letter && ch != ' ' && ch != '-' && ch != '\'' && ch != '/' && ch != '&') return false;
+    if (!letter && ch != ' ' && ch != '-' && ch != '\'' && ch != '/' && ch != '&' && ch != '.') return false;
   }
   return true;
 }

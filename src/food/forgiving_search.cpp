@@ -88,6 +88,29 @@ class QueryList {
   std::vector<SearchWords> queries_;
 };
 
+// Names shorten long words to fit ("Soymilk, choc.", "Broccoli, frz."),
+// and a short abbreviation is a keyword of its own: CHOC. is not CHOCO.
+// A typed word may stand for each abbreviation it begins with, of two to
+// four letters and at least two fewer than the word.
+SearchWords AbbreviatedForms(const std::string& word) {
+  SearchWords forms;
+  for (size_t letters = 2; letters <= 4 && letters + 2 <= word.size(); ++letters) {
+    const std::string_view start = std::string_view(word).substr(0, letters);
+    if (std::all_of(start.begin(), start.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
+      forms.push_back(std::string(start) + ".");
+  }
+  return forms;
+}
+
+void AddAbbreviated(const SearchWords& words, QueryList& queries) {
+  for (size_t i = 0; i < words.size() && i < kSearchedWords; ++i)
+    for (std::string& form : AbbreviatedForms(words[i])) {
+      SearchWords query = words;
+      query[i] = std::move(form);
+      queries.AddWithForms(query);
+    }
+}
+
 void AddSynonyms(const SearchWords& words, QueryList& queries) {
   // Each typed word in all its forms, for every phrase of the table.
   std::vector<SearchWords> typedForms;
@@ -185,7 +208,10 @@ std::vector<std::string> OtherWordForms(const std::string& word) {
 std::vector<SearchWords> RewrittenQueries(ForgivingStep step, const SearchWords& words) {
   QueryList queries(words);
   switch (step) {
-    case ForgivingStep::kWordForms: queries.AddWithForms(words); break;
+    case ForgivingStep::kWordForms:
+      queries.AddWithForms(words);
+      AddAbbreviated(words, queries);
+      break;
     case ForgivingStep::kSynonyms: AddSynonyms(words, queries); break;
     case ForgivingStep::kJoinedOrSplit: AddJoinedAndSplit(words, queries); break;
   }

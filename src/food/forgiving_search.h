@@ -25,7 +25,8 @@ enum class ForgivingStep { kWordForms, kSynonyms, kJoinedOrSplit };
 inline constexpr ForgivingStep kForgivingSteps[] = {ForgivingStep::kWordForms, ForgivingStep::kSynonyms,
                                                      ForgivingStep::kJoinedOrSplit};
 
-// kWordForms: the singular or plural of any of the first three words.
+// kWordForms: the singular or plural of any of the first three words,
+// then one of them as an abbreviation the names use (CHOCOLATE: CHOC.).
 // kSynonyms: a phrase of the word table replaced by what it means (a
 // phrase also matches in the other form of its words), then with word forms.
 // kJoinedOrSplit: two neighbouring words joined (soy milk: SOYMILK) or one

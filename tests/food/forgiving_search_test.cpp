@@ -123,7 +123,9 @@ TEST_F(ForgivingSearchTest, TriedOnlyWhereTheExactWordsFindNothing) {
              {"Cornflakes, cereal"},
              {"Ice cream, vanilla"},
              {"Soda bread"},
-             {"Beef, Beef Stew"}});
+             {"Beef, Beef Stew"},
+             {"Soymilk, choc."},
+             {"Broccoli, frz., boiled"}});
   using Listing = std::vector<std::string>;
   struct Case {
     const char* typed;
@@ -138,6 +140,9 @@ TEST_F(ForgivingSearchTest, TriedOnlyWhereTheExactWordsFindNothing) {
       {"fried eggs", {"Egg, whole, fried"}},
       {"tacos", {"Taco, beef"}},
       {"tacos beef", {"Taco, beef"}},
+      // A word as the abbreviation a name uses: one it begins with, and one of the word table.
+      {"chocolate soymilk", {"Soymilk, choc."}},
+      {"frozen broccoli", {"Broccoli, frz., boiled"}},
       // Synonyms; a long word must be in the name, not only its key.
       {"soft drink", {"Beverages, carbonated, cola"}},
       {"garbanzo", {"Chickpeas, boiled"}},
