@@ -458,6 +458,46 @@ std::string Lowered(std::string_view text) {
   return out;
 }
 
+// The search keys a name by its first three words, five letters each, and
+// "choc." makes the key CHOC., not the CHOCO of chocolate: a food shortened
+// there is not found by the word people type. Tells whether `word` (as it
+// stands in a name, with a trailing comma) is such an abbreviation.
+bool ChangesItsKey(std::string_view word) {
+  while (!word.empty() && word.back() == ',') word.remove_suffix(1);
+  if (word.size() < 3 || word.back() != '.') return false;
+  const std::string lower = Lowered(word);
+  for (const auto& [full, abbreviation] : kAbbreviations)
+    if (abbreviation == lower) return lower.size() - 1 < 5 || full.substr(0, 5) != lower.substr(0, 5);
+  return false;
+}
+
+// The word of `full` that `abbreviation` shortens, capitalised as the
+// abbreviation is; empty when there is none.
+std::string WrittenOut(std::string_view abbreviation, std::string_view full) {
+  std::string_view core = abbreviation;
+  std::string trail;
+  while (!core.empty() && core.back() == ',') {
+    trail.push_back(',');
+    core.remove_suffix(1);
+  }
+  const std::string lower = Lowered(core);
+  for (std::string word : Words(full)) {
+    while (!word.empty() && (word.back() == ',' || word.back() == ')')) word.pop_back();
+    const auto it = kAbbreviations.find(Lowered(word));
+    if (it == kAbbreviations.end() || it->second != lower) continue;
+    if (!core.empty() && IsUpper(core[0])) word[0] = ToUpperChar(word[0]);
+    return word + trail;
+  }
+  return {};
+}
+
+// Whether a word counts among the three the search keys a name by.
+bool IsKeyWord(std::string_view word) {
+  static const std::set<std::string> kStop = {"and", "--", "of", "the", "with", "le", "la", "w/", "'n"};
+  while (!word.empty() && word.back() == ',') word.remove_suffix(1);
+  return word.size() >= 2 && !kStop.count(Lowered(word.substr(0, std::min<size_t>(word.size(), 5))));
+}
+
 std::string Abbreviate(std::string_view text) {
   std::vector<std::string> words = Words(text);
   for (auto& w : words) {
@@ -1030,15 +1070,18 @@ class Composer {
   Composer(const Description& description, const std::vector<int>& marks, size_t limit)
       : parts_(description.parts), marks_(marks), limit_(limit) {}
 
+  // A name whose key words are written out in full, unless that costs a
+  // part the name could say with them shortened.
   std::string Compose(std::vector<std::string>* leftover) {
-    std::vector<size_t> left;
-    for (size_t i : Candidates())
-      if (!Place(i) && Mark(i) == kForced) left.push_back(i);
-    if (leftover != nullptr) {
-      std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return parts_[a].order < parts_[b].order; });
-      for (size_t i : left) leftover->push_back(parts_[i].brief.empty() ? parts_[i].full : parts_[i].brief);
-    }
-    return CapitalizeFirst(Text(chosen_));
+    const Outcome writtenOut = Run(true);
+    const Outcome shortened = Run(false);
+    const bool keepsAll = std::all_of(shortened.said.begin(), shortened.said.end(), [&](const auto& part) {
+      const auto it = writtenOut.said.find(part.first);
+      return it != writtenOut.said.end() && it->second >= part.second;
+    });
+    const Outcome& best = keepsAll ? writtenOut : shortened;
+    if (leftover != nullptr) leftover->insert(leftover->end(), best.left.begin(), best.left.end());
+    return best.name;
   }
 
  private:
@@ -1047,6 +1090,27 @@ class Composer {
     std::string text;
   };
   using Choice = std::vector<Chosen>;
+
+  struct Outcome {
+    std::string name;
+    std::map<size_t, size_t> said;  // the parts in the name, with the words said of each
+    std::vector<std::string> left;  // forced parts that did not fit
+  };
+
+  Outcome Run(bool writeOutKeyWords) {
+    writeOutKeyWords_ = writeOutKeyWords;
+    chosen_.clear();
+    joinHead_ = false;
+    std::vector<size_t> left;
+    for (size_t i : Candidates())
+      if (!Place(i) && Mark(i) == kForced) left.push_back(i);
+    Outcome outcome;
+    std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return parts_[a].order < parts_[b].order; });
+    for (size_t i : left) outcome.left.push_back(parts_[i].brief.empty() ? parts_[i].full : parts_[i].brief);
+    for (const Chosen& c : chosen_) outcome.said[c.index] = Words(c.text).size();
+    outcome.name = CapitalizeFirst(Text(chosen_));
+    return outcome;
+  }
 
   int Mark(size_t i) const { return i < marks_.size() ? marks_[i] : kPlain; }
 
@@ -1089,10 +1153,44 @@ class Composer {
     return out;
   }
 
-  // Keeps `trial` when its name fits.
+  // Keeps `trial` when its name fits. When writing out key words, the
+  // abbreviations among its three key words are written out, and a trial
+  // where that does not fit is refused, so that another way to fit is tried.
   bool Accept(const Choice& trial) {
-    if (Text(trial).size() > limit_) return false;
-    chosen_ = trial;
+    if (!writeOutKeyWords_) {
+      if (Text(trial).size() > limit_) return false;
+      chosen_ = trial;
+      return true;
+    }
+    Choice written = trial;
+    if (!WriteOutKeyAbbreviations(written) || Text(written).size() > limit_) return false;
+    chosen_ = std::move(written);
+    return true;
+  }
+
+  // False when an abbreviation among the key words has no word to stand for.
+  bool WriteOutKeyAbbreviations(Choice& choice) const {
+    std::vector<Chosen*> sorted;
+    for (auto& c : choice) sorted.push_back(&c);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Chosen* a, const Chosen* b) { return parts_[a->index].order < parts_[b->index].order; });
+    size_t keyWords = 0;
+    for (Chosen* c : sorted) {
+      if (keyWords >= 3) break;
+      std::vector<std::string> words = Words(c->text);
+      bool changed = false;
+      for (std::string& word : words) {
+        if (keyWords >= 3) break;
+        if (!IsKeyWord(word)) continue;
+        ++keyWords;
+        if (!ChangesItsKey(word)) continue;
+        std::string full = WrittenOut(word, parts_[c->index].full);
+        if (full.empty()) return false;
+        word = std::move(full);
+        changed = true;
+      }
+      if (changed) c->text = JoinWords(words);
+    }
     return true;
   }
 
@@ -1168,6 +1266,7 @@ class Composer {
   const size_t limit_;
   Choice chosen_;
   bool joinHead_ = false;
+  bool writeOutKeyWords_ = true;
 };
 
 }  // namespace

@@ -40,7 +40,12 @@ TEST(DeliveredNames, FollowTheNamingRules) {
       {"0700", "Frankfurter, beef, unheated", "Hot dog, beef, frankfurter"},
       {"1000", "Pork, cured, bacon, cooked, baked", "Bacon, baked"},
       {"1300", "Beef, ground, 85% lean meat / 15% fat, patty, cooked, broiled", "Ground beef, 85% lean, broiled"},
-      {"0800", "Cereals, oats, regular and quick, not fortified, dry", "Oatmeal, reg. & quick, dry"},
+      // A short abbreviation among the three key words is written out when
+      // the name has the room ("reg." is the key REG., not the REGUL of
+      // regular), kept when writing it out would cost a word of the name.
+      {"0800", "Cereals, oats, regular and quick, not fortified, dry", "Oatmeal, regular & quick, dry"},
+      {"1400", "Beverages, almond milk, chocolate, ready-to-drink", "Almond milk chocolate, bottled"},
+      {"0100", "Cheese, mozzarella, part skim milk", "Mozz. cheese, part skim milk"},
       // A primal cut gives way to the exact cut; trim and grade are details.
       {"1300",
        "Beef, short loin, t-bone steak, separable lean only, trimmed to 1/8\" fat, choice, cooked, broiled",
