@@ -89,6 +89,24 @@ std::string PlainMeasure(std::string_view measure) {
   return TidyMeasure(out);
 }
 
+// A few USDA measures say their unit twice ("can can 12 fl oz", "1 cup
+// cup"): a word that repeats the one before it is said once.
+std::string WithoutRepeatedWords(std::string_view measure) {
+  std::string out;
+  std::string_view previous;
+  size_t p = 0;
+  while (p < measure.size()) {
+    const size_t end = std::min(measure.find(' ', p), measure.size());
+    const std::string_view word = measure.substr(p, end - p);
+    p = end + 1;
+    if (word.empty() || word == previous) continue;
+    if (!out.empty()) out += ' ';
+    out += word;
+    previous = word;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool ParseFoods(std::string_view text, std::vector<Food>& foods, std::string& error) {
@@ -127,7 +145,7 @@ bool ParsePortions(std::string_view text, std::vector<Portion>& portions, std::s
     }
     p.seq = static_cast<int>(*seq / 1000);
     p.amount = row[c[2]];
-    p.measure = row[c[3]];
+    p.measure = WithoutRepeatedWords(row[c[3]]);
     p.grams = row[c[4]];
     portions.push_back(std::move(p));
   }

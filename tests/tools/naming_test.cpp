@@ -179,3 +179,18 @@ TEST(PortionValues, AreRoundedExactly) {
 }
 
 }  // namespace
+
+TEST(UsdaPortions, AWordSaidTwiceInARowIsSaidOnce) {
+  std::vector<usda::Portion> portions;
+  std::string error;
+  ASSERT_TRUE(usda::ParsePortions("ndb_number,seq,amount,measure_desc,gram_weight\n"
+                                  "14416,2,1,can can 12 fl oz,355\n"
+                                  "21105,1,1,thigh thigh without skin,83\n"
+                                  "09040,1,1,\"cup, sliced\",150\n",
+                                  portions, error))
+      << error;
+  ASSERT_EQ(portions.size(), 3u);
+  EXPECT_EQ(portions[0].measure, "can 12 fl oz");
+  EXPECT_EQ(portions[1].measure, "thigh without skin");
+  EXPECT_EQ(portions[2].measure, "cup, sliced");
+}
