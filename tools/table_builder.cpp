@@ -52,6 +52,8 @@ const std::vector<std::string_view> kProcessingWords = {
     "ostrich",    "wild",       "raw, frozen", "hydrogenated", "by-products", "organic",   "gluten",
     "sugar free", "fat-free", "no sugar",   "unsweetened", "creamed",    "sweetened",    "juice pack", "syrup pack",
     "heavy syrup", "light syrup", "water pack", "extra", "dried", "sprouted",
+    // Baby vegetables follow the grown ones people mean (", baby": not Baby Ruth).
+    ", baby",
     // Coated and candied snacks follow the plain nut or fruit.
     "glazed", "candied", "honey roasted", "yogurt covered"};
 

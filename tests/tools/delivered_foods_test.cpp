@@ -495,7 +495,7 @@ const MealQuery kWeekOfMeals[] = {
     {"green beans", "^Snap beans"},
     {"peas", "^Peas"},
     {"corn", "^Corn"},
-    {"zucchini", "^Squash"},
+    {"zucchini", "^Squash, summer, zucchini, raw"},  // the grown one before the baby one
     {"mushrooms", "^Mushrooms"},
     {"asparagus", "^Asparagus"},
     {"brussels sprouts", "^Brussels sprouts"},
