@@ -67,7 +67,9 @@ const std::vector<std::string_view> kByProductWords = {
     // Stand-ins for a food come after it.
     "veggie", "vegetarian", "imitation", "substitute",
     // Dips and salsas, the maker's too, rank with the sauces.
-    "dip", "salsa"};
+    "dip", "salsa",
+    // A soup named after what is in it follows that food (burger: not a soup).
+    "soup", "soups", "chowder"};
 // Groups whose foods are logged cooked: the raw ones follow.
 const std::vector<std::string_view> kMeatGroups = {"0500", "0700", "1000", "1300", "1500", "1700"};
 // Sprouted and immature beans and peas (a vegetable in USDA's groups) are
@@ -219,7 +221,15 @@ std::string Singular(std::string word) {
   return word;
 }
 
+// Makers of meat stand-ins only, whose descriptions seldom say so
+// ("GARDENBURGER Flame Grilled Burger"): their foods follow the meat.
+const std::vector<std::string_view> kStandInMakers = {"morningstar farms", "gardenburger", "loma linda",
+                                                      "worthington"};
+
 bool IsByProduct(const std::string& lower) {
+  if (std::any_of(kStandInMakers.begin(), kStandInMakers.end(),
+                  [&](std::string_view maker) { return lower.compare(0, maker.size(), maker) == 0; }))
+    return true;
   const bool madeUp = HasWord(lower, "prepared") || HasWord(lower, "reconstituted");
   // The first two parts: a category head ("Seeds, sunflower seed flour")
   // may come before what the food is.

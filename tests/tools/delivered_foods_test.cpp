@@ -662,6 +662,9 @@ const MealQuery kWeekOfMeals[] = {
     {"scallops", "^Scallop"},
     {"oysters", "^Oyster"},
     {"pumpkin", "^Pumpkin, raw"},
+    // A soup and a meat stand-in follow the food they are named after.
+    {"burger", "^Hamburger"},
+    {"tomato", "^Tomatoes, red, ripe, raw"},
     // Cooked vegetables by the cup, restaurant dishes by the item.
     {"carrots boiled", "^Carrots, boiled \\| 1/2 cup"},
     {"cheese enchilada", "\\| 1 enchilada"},
