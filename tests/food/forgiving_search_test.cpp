@@ -62,7 +62,8 @@ TEST(RewrittenQueriesTest, EachStepRewritesItsOwnWay) {
   // other form of its words; the words around it stay.
   const auto synonyms = RewrittenQueries(ForgivingStep::kSynonyms, {"DIET", "SOFT", "DRINKS"});
   ASSERT_FALSE(synonyms.empty());
-  EXPECT_EQ(synonyms.front(), (SearchWords{"DIET", "CARBONATED", "BEVERAGE"}));
+  EXPECT_EQ(synonyms.front(), (SearchWords{"DIET", "COLA"}));  // the table's rows in their order
+  EXPECT_TRUE(Holds(synonyms, {"DIET", "CARBONATED", "BEVERAGE"}));
   EXPECT_TRUE(Holds(RewrittenQueries(ForgivingStep::kSynonyms, {"GARBANZO"}), {"CHICKPEAS"}));
   EXPECT_TRUE(Holds(RewrittenQueries(ForgivingStep::kSynonyms, {"JELLO"}), {"GELATIN"}));
   EXPECT_TRUE(RewrittenQueries(ForgivingStep::kSynonyms, {"ZZZZ"}).empty());
