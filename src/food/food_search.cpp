@@ -478,7 +478,7 @@ FoodKey* SearchKeys(const Keywords& keywords) {
 
 namespace {
 
-PickOrder SearchLeavingOneOut(const SearchWords& words);
+PickOrder SearchLeavingWordsOut(const SearchWords& words);
 
 // The search of SearchFoods, for a list when `forList`: then the records
 // the forgiving steps read come with it, and a match past the end of the
@@ -508,13 +508,13 @@ PickOrder Search(std::string_view text, bool forList, bool mayLeaveOut = true) {
       AddQueryMatches(step, query, numbers, listed, seen, cache);
     if (!numbers.empty()) break;
   }
-  if (numbers.empty()) return mayLeaveOut ? SearchLeavingOneOut(words) : PickOrder{};
+  if (numbers.empty()) return mayLeaveOut ? SearchLeavingWordsOut(words) : PickOrder{};
   if (forList) return cache.Take(std::move(numbers));
   return PickOrder(std::move(numbers), std::nullopt);
 }
 
-// The last forgiving step: the typed words less one, searched as if typed.
-// Of the queries that find anything, the one whose first lines most often
+// The last forgiving step: the typed words less one (of four, less two if
+// that finds nothing), searched as if typed. Of the queries that find anything, the one whose first lines most often
 // begin with a word it kept wins. The share counts one line more than were
 // found, so a lone match is weaker proof than many ("boneless chicken":
 // chicken, not the one boneless pork loin), yet a food that is the whole of
@@ -522,7 +522,7 @@ PickOrder Search(std::string_view text, bool forList, bool mayLeaveOut = true) {
 // jam": jam). A later query must win by a clear margin, as a qualifier
 // comes before its food. A word without a key is no qualifier but a word
 // the foods do not know, and nothing is left out.
-PickOrder SearchLeavingOneOut(const SearchWords& words) {
+PickOrder SearchLeavingWordsOut(const SearchWords& words) {
   constexpr size_t kScoredLines = 255;
   constexpr size_t kPerMille = 1000;
   constexpr size_t kLaterQueryMargin = 50;
@@ -530,11 +530,11 @@ PickOrder SearchLeavingOneOut(const SearchWords& words) {
     if (FindKey(std::string_view(word).substr(0, std::min(word.size(), kKeywordLength))) == nullptr) return {};
   std::optional<PickOrder> best;
   size_t bestShare = 0;
-  for (const SearchWords& kept : QueriesLeavingOneOut(words)) {
+  const auto consider = [&](const SearchWords& kept) {
     std::string text;
     for (const std::string& word : kept) text += (text.empty() ? "" : " ") + word;
     PickOrder order = Search(text, true, false);
-    if (order.Count() == 0) continue;
+    if (order.Count() == 0) return;
     // The first lines tell a food from a qualifier well enough, and keep
     // the cost bound by a few screens rather than by the matches.
     const size_t scored = std::min(order.Count(), kScoredLines);
@@ -548,7 +548,9 @@ PickOrder SearchLeavingOneOut(const SearchWords& words) {
       best = std::move(order);
       bestShare = share;
     }
-  }
+  };
+  for (size_t leftOut = 1; leftOut <= 2 && !best; ++leftOut)
+    for (const SearchWords& kept : QueriesLeavingOut(words, leftOut)) consider(kept);
   return best ? std::move(*best) : PickOrder{};
 }
 

@@ -218,14 +218,25 @@ std::vector<SearchWords> RewrittenQueries(ForgivingStep step, const SearchWords&
   return queries.Take();
 }
 
-std::vector<SearchWords> QueriesLeavingOneOut(const SearchWords& words) {
+std::vector<SearchWords> QueriesLeavingOut(const SearchWords& words, size_t leftOut) {
   std::vector<SearchWords> queries;
-  if (words.size() < 2 || words.size() > kSearchedWords) return queries;
-  for (size_t left = 0; left < words.size(); ++left) {
+  // Four words are three a search reads once one is out ("orange juice
+  // from concentrate"); more would be a guess. Two words always stay.
+  if (words.size() > kSearchedWords + 1 || leftOut == 0 || words.size() < leftOut + (leftOut > 1 ? 2 : 1))
+    return queries;
+  // The left-out positions in ascending order, the earliest first.
+  std::vector<size_t> out(leftOut);
+  for (size_t k = 0; k < leftOut; ++k) out[k] = k;
+  while (true) {
     SearchWords query;
     for (size_t i = 0; i < words.size(); ++i)
-      if (i != left) query.push_back(words[i]);
+      if (std::find(out.begin(), out.end(), i) == out.end()) query.push_back(words[i]);
     queries.push_back(std::move(query));
+    size_t k = leftOut;
+    while (k > 0 && out[k - 1] == words.size() - leftOut + k - 1) --k;
+    if (k == 0) break;
+    ++out[k - 1];
+    for (size_t j = k; j < leftOut; ++j) out[j] = out[j - 1] + 1;
   }
   return queries;
 }

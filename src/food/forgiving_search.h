@@ -34,10 +34,11 @@ inline constexpr ForgivingStep kForgivingSteps[] = {ForgivingStep::kWordForms, F
 std::vector<SearchWords> RewrittenQueries(ForgivingStep step, const SearchWords& words);
 
 // The last step, tried only when every step above finds nothing and each
-// of two or three typed words has a key: no food holds them all, so one
+// of two to four typed words has a key: no food holds them all, so one
 // is likely only a qualifier ("sliced banana", "pizza slice"). Each query
-// leaves out one word, the first word first; each is searched as if typed.
-std::vector<SearchWords> QueriesLeavingOneOut(const SearchWords& words);
+// leaves out `leftOut` words, the earliest first, and keeps two or more;
+// each is searched as if typed. Four words may lose one, then two.
+std::vector<SearchWords> QueriesLeavingOut(const SearchWords& words, size_t leftOut);
 
 // Whether the head of a name, its first word, is one of `words` or its
 // other singular or plural form. Names begin with the food ("Bananas,

@@ -79,11 +79,17 @@ TEST(RewrittenQueriesTest, ALongTextGivesABoundedList) {
   for (ForgivingStep step : kForgivingSteps) EXPECT_LE(RewrittenQueries(step, words).size(), 200u);
 }
 
-TEST(LeavingOneOutTest, TwoOrThreeWordsLessOneInTypedOrder) {
-  EXPECT_EQ(QueriesLeavingOneOut({"SLICED", "BANANA"}), (std::vector<SearchWords>{{"BANANA"}, {"SLICED"}}));
-  EXPECT_EQ(QueriesLeavingOneOut({"A", "B", "C"}), (std::vector<SearchWords>{{"B", "C"}, {"A", "C"}, {"A", "B"}}));
-  EXPECT_TRUE(QueriesLeavingOneOut({"BANANA"}).empty());  // never the only word
-  EXPECT_TRUE(QueriesLeavingOneOut({"A", "B", "C", "D"}).empty());
+TEST(LeavingOneOutTest, TwoToFourWordsLessOneOrTwoEarliestFirst) {
+  using Queries = std::vector<SearchWords>;
+  EXPECT_EQ(QueriesLeavingOut({"SLICED", "BANANA"}, 1), (Queries{{"BANANA"}, {"SLICED"}}));
+  EXPECT_EQ(QueriesLeavingOut({"A", "B", "C"}, 1), (Queries{{"B", "C"}, {"A", "C"}, {"A", "B"}}));
+  EXPECT_EQ(QueriesLeavingOut({"A", "B", "C", "D"}, 1), (Queries{{"B", "C", "D"}, {"A", "C", "D"}, {"A", "B", "D"}, {"A", "B", "C"}}));
+  EXPECT_EQ(QueriesLeavingOut({"A", "B", "C", "D"}, 2),
+            (Queries{{"C", "D"}, {"B", "D"}, {"B", "C"}, {"A", "D"}, {"A", "C"}, {"A", "B"}}));
+  EXPECT_TRUE(QueriesLeavingOut({"BANANA"}, 1).empty());  // never the only word
+  EXPECT_TRUE(QueriesLeavingOut({"A", "B", "C"}, 2).empty());  // two words always stay
+  EXPECT_TRUE(QueriesLeavingOut({"A", "B", "C", "D", "E"}, 1).empty());
+  EXPECT_TRUE(QueriesLeavingOut({"A", "B"}, 0).empty());
 }
 
 TEST(LeavingOneOutTest, TheHeadOfANameIsItsFirstWord) {
@@ -213,8 +219,11 @@ TEST_F(ForgivingSearchTest, LastAWordIsLeftOut) {
       // A word the foods do not know is no qualifier: nothing is left out.
       {"zzzz banana", {}},
       {"banana zzzz tilapia", {}},
-      // Four words are not shortened.
-      {"sliced ham cheese pizza", {}},
+      // Four words lose one, then two when one is not enough (cheese pizza,
+      // sliced cheese and sliced ham tie: the earliest go); five are not shortened.
+      {"sliced sweet green peppers", {"Peppers, sweet, green"}},
+      {"sliced ham cheese pizza", {"Pizza, cheese"}},
+      {"sliced ham cheese pizza tacos", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Names(c.typed), c.found) << c.typed;
 }
