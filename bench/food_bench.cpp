@@ -166,10 +166,12 @@ std::string NamePart(std::string_view words) {
 
 // The queries take the exact rule with one to three keywords, the
 // long-word ordering (chicken), the forgiving steps (eggs, soy milk; a word
-// left out: boneless chicken, sliced banana) and a miss.
+// left out: boneless chicken, sliced banana; two of four: sour cream and
+// onion chips) and a miss.
 const char* const kQueries[] = {"beef raw",  "chicken",       "chicken breast", "chicken breast roasted",
                                 "cheese cheddar", "milk whole", "eggs",         "soy milk",
-                                "boneless chicken", "sliced banana", "apple",   "zzzz"};
+                                "boneless chicken", "sliced banana", "sour cream and onion chips", "apple",
+                                "zzzz"};
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const char* query : kQueries)
