@@ -39,6 +39,58 @@ std::optional<int64_t> AmountThousandths(std::string_view amount) {
 
 constexpr int64_t kOunceMilligrams = 28350;
 
+// "1/16" as a numerator and denominator in thousandths; none for a text
+// that is no amount.
+std::optional<std::pair<int64_t, int64_t>> Fraction(std::string_view amount) {
+  const size_t slash = amount.find('/');
+  const auto numerator = usda::Thousandths(amount.substr(0, slash));
+  const auto denominator = slash == std::string_view::npos ? std::optional<int64_t>(1000)
+                                                           : usda::Thousandths(amount.substr(slash + 1));
+  if (!numerator || !denominator || *denominator == 0) return std::nullopt;
+  return std::make_pair(*numerator, *denominator);
+}
+
+// The unit of a listed measure, after its amount: "tbsp" of "2
+// tablespoons" and of "2 tbsp (1 NLEA serving)", a note of the serving
+// saying nothing about the unit; "cup, sliced" stays what it is.
+std::string UnitText(const usda::Portion& portion) {
+  std::string text = MeasureText(portion);
+  text = text.substr(std::min(text.size(), text.find(' ') + 1));
+  const size_t note = text.find(" (");
+  if (note != std::string::npos && text.back() == ')' && text.find("serving", note) != std::string::npos)
+    text.erase(note);
+  return text;
+}
+
+// "1 tbsp = 1/16 cup": the wanted measure, where USDA lists the food in
+// the other unit only, from the first such measure by the ratio, its
+// weight to 0.1 g rounded half up.
+std::optional<usda::Portion> Converted(const std::vector<usda::Portion>& sorted, std::string_view wanted,
+                                       std::string_view from) {
+  const size_t wantedBlank = wanted.find(' ');
+  const size_t fromBlank = from.find(' ');
+  const auto amount = usda::Thousandths(wanted.substr(0, wantedBlank));
+  const auto ratio = Fraction(from.substr(0, fromBlank));
+  if (!amount || !ratio || wantedBlank == std::string_view::npos || fromBlank == std::string_view::npos)
+    return std::nullopt;
+  const std::string_view unit = wanted.substr(wantedBlank + 1);
+  const std::string_view fromUnit = from.substr(fromBlank + 1);
+  for (const auto& p : sorted) {
+    const auto listedAmount = usda::Thousandths(p.amount);
+    const auto grams = usda::Thousandths(p.grams);
+    if (!listedAmount || !grams || *listedAmount == 0 || UnitText(p) != fromUnit) continue;
+    // grams x wanted amount x ratio / listed amount, in tenths of a gram.
+    const int64_t scale = *listedAmount * ratio->second * 100;
+    const int64_t tenths = (*grams * *amount * ratio->first + scale / 2) / scale;
+    usda::Portion converted = p;
+    converted.amount = usda::FormatThousandths(*amount);
+    converted.measure = std::string(unit);
+    converted.grams = usda::FormatThousandths(tenths * 100);
+    return converted;
+  }
+  return std::nullopt;
+}
+
 bool IsBoundary(char ch) { return ch == ',' || ch == ' ' || ch == '('; }
 
 bool IsSmallSize(const std::string& measureText) {
@@ -115,6 +167,12 @@ bool ParseRules(std::string_view text, std::vector<Rule>& rules, std::string& er
         error = where + "measure \"" + m + "\" does not start with an amount";
         return false;
       }
+      const size_t equals = m.find(" = ");
+      const std::string from = equals == std::string::npos ? "" : m.substr(equals + 3);
+      if (equals != std::string::npos && (from.find(' ') == std::string::npos || !Fraction(from.substr(0, from.find(' '))))) {
+        error = where + "measure \"" + m + "\" must say \"= AMOUNT UNIT\" after the measure";
+        return false;
+      }
     }
     rules.push_back(std::move(rule));
   }
@@ -144,6 +202,11 @@ std::string MeasureText(const usda::Portion& portion) {
 std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& listed, std::string_view wanted) {
   const auto sorted = BySeq(listed);
   const std::string want = naming::Lower(wanted);
+  if (const size_t equals = want.find(" = "); equals != std::string::npos) {
+    const std::string measure = want.substr(0, equals);
+    if (auto found = FindMeasure(listed, measure)) return found;
+    return Converted(sorted, measure, want.substr(equals + 3));
+  }
   // "* nlea serving": any amount of a measure that says it.
   if (want.compare(0, 2, "* ") == 0) {
     for (const auto& p : sorted)
@@ -164,9 +227,10 @@ std::optional<usda::Portion> FindMeasure(const std::vector<usda::Portion>& liste
     const auto listedAmount = usda::Thousandths(p.amount);
     const auto grams = usda::Thousandths(p.grams);
     if (!amount || !listedAmount || !grams || *listedAmount == 0) continue;
-    if (naming::Lower(csv::Trim(naming::ToAscii(p.measure))) != unit) continue;
+    if (UnitText(p) != unit) continue;
     usda::Portion scaled = p;
     scaled.amount = usda::FormatThousandths(*amount);
+    scaled.measure = unit;  // "tbsp" of "2 tablespoons"
     // The weight to 0.1 g, rounded half up.
     const int64_t thousandths = (*grams * *amount + *listedAmount / 2) / *listedAmount;
     scaled.grams = usda::FormatThousandths((thousandths + 50) / 100 * 100);

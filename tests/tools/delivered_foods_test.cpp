@@ -587,6 +587,15 @@ const MealQuery kWeekOfMeals[] = {
     {"soy sauce", "^Soy sauce made from soy"},
     {"barbecue sauce", "^Barbecue sauce"},
     {"hot sauce", "^Hot chile sauce"},
+    // Condiments by the tablespoon, had from USDA's cup where it weighs no
+    // spoon; sauces eaten by the cup keep the quarter or half cup.
+    {"cocktail sauce", "^Cocktail sauce \\| 1 tbsp \\(15 g\\)"},
+    {"tartar sauce", "^Tartar sauce \\| 1 tbsp \\(15 g\\)"},
+    {"chili sauce", "^Tomato chili sauce, bottled \\| 1 tbsp \\(17.1 g\\)"},
+    {"whipped topping", "^Whipped topping, frozen \\| 1 tbsp"},
+    {"gravy", "gravy.* \\| 1/4 cup"},
+    {"spaghetti sauce", "^Pasta sauce.* \\| .*(1/4|1/2) cup"},
+    {"cranberry sauce", "^Cranberry sauce.* \\| 1/4 cup"},
     {"vegetable oil", "^Vegetable oil"},
     {"wheat bread", "^Bread"},
     {"rye bread", "^Bread"},
@@ -616,7 +625,6 @@ const MealQuery kWeekOfMeals[] = {
     {"water", "^Water, tap"},
     {"steak", "^Beef steak"},
     {"pudding", "^Puddings"},
-    {"gravy", "gravy"},
     {"biscuit", "^Biscuits, plain or buttermilk"},
     {"noodles", "^Noodles, egg, cooked"},
     {"omelet", "^Egg omelet"},

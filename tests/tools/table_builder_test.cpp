@@ -242,6 +242,44 @@ TEST_F(TableBuilderTest, PortionsAreTheOnesPeopleLog) {
   EXPECT_EQ(RowOf("09999").comment, "1 piece (40 g)");
 }
 
+TEST(PortionRules, TakeATablespoonFromTheCupWhereUsdaWeighsNoSpoon) {
+  const std::vector<usda::Portion> cocktail = {Portion("1", 1, ".25", "cup", "60")};
+  const std::vector<usda::Portion> chili = {Portion("2", 1, "1", "packet", "6.0"), Portion("2", 2, "1", "cup", "273")};
+  const std::vector<usda::Portion> tartar = {Portion("3", 1, "2", "tablespoons", "30")};
+  const std::vector<usda::Portion> dressing = {Portion("4", 1, "2", "tbsp (1 NLEA serving)", "34")};
+  const std::vector<usda::Portion> barbecue = {Portion("5", 1, "1", "cup", "279"), Portion("5", 2, "1", "tbsp", "17")};
+  const std::vector<usda::Portion> chopped = {Portion("6", 1, "1", "cup, chopped", "160")};
+  const struct {
+    const std::vector<usda::Portion>* listed;
+    const char* wanted;
+    const char* text;  // the measure found and its grams; empty: none
+  } cases[] = {
+      {&cocktail, "1 tbsp = 1/16 cup", "1 tbsp 15"},  // 60 g / 4
+      {&chili, "1 tbsp = 1/16 cup", "1 tbsp 17.1"},   // 273 g / 16 = 17.06
+      {&chili, "2 tbsp = 1/16 cup", "2 tbsp 34.1"},
+      // A listed tablespoon wins; a cup "chopped" is another measure.
+      {&barbecue, "1 tbsp = 1/16 cup", "1 tbsp 17"},
+      {&chopped, "1 tbsp = 1/16 cup", ""},
+      {&cocktail, "1 tbsp", ""},
+      // Another amount of a listed spoon, however USDA spells it.
+      {&tartar, "1 tbsp", "1 tbsp 15"},
+      {&dressing, "1 tbsp", "1 tbsp 17"},
+  };
+  for (const auto& c : cases) {
+    const auto found = portionrules::FindMeasure(*c.listed, c.wanted);
+    const std::string text = found ? portionrules::MeasureText(*found) + " " + found->grams : "";
+    EXPECT_EQ(text, c.text) << c.wanted;
+  }
+  // In a rule, the other unit must be an amount and a unit.
+  std::vector<portionrules::Rule> rules;
+  std::string error;
+  EXPECT_FALSE(portionrules::ParseRules("food_group,description,measures\n*,sauce,1 tbsp = cup\n", rules, error));
+  EXPECT_NE(error.find("= AMOUNT UNIT"), std::string::npos) << error;
+  EXPECT_TRUE(portionrules::ParseRules("food_group,description,measures\n*,sauce,1 tbsp|1 tbsp = 1/16 cup\n", rules,
+                                       error))
+      << error;
+}
+
 TEST(PortionRules, RefusesWhatTheyCannotRead) {
   const struct {
     const char* text;
