@@ -398,6 +398,7 @@ constexpr RenamedHead kRenamedHeads[] = {
     // One bar is eaten; "bar" and "bars" are different keys.
     {"", "granola bars", "Granola bar", ""},
     {"", "milk shakes", "Milkshake", ""},
+    {"", "cream substitute", "Coffee creamer", ""},
 };
 
 // Meats whose ground form is asked for as "ground beef".
