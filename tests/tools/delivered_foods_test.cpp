@@ -672,8 +672,9 @@ const MealQuery kWeekOfMeals[] = {
     {"pumpkin", "^Pumpkin, raw"},
     // A soup and a meat stand-in follow the food they are named after.
     {"burger", "^Hamburger"},
-    {"coffee creamer", "^Coffee creamer"},
     {"tomato", "^Tomatoes, red, ripe, raw"},
+    // Named as people ask for it (USDA: cream substitute).
+    {"coffee creamer", "^Coffee creamer"},
     // Cooked vegetables by the cup, restaurant dishes by the item.
     {"carrots boiled", "^Carrots, boiled \\| 1/2 cup"},
     {"cheese enchilada", "\\| 1 enchilada"},
