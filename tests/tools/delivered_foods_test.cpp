@@ -645,6 +645,9 @@ const MealQuery kWeekOfMeals[] = {
     {"soy milk", "^Soymilk"},
     {"fried eggs", "^Egg.*fried"},
     {"soft drink", "^(Carbonated|Cola)"},
+    // Foods the data does not have, as the nearest one it has.
+    {"champagne", "^Wine, table, white"},
+    {"scone", "^Biscuits"},
     // No food holds every word: the qualifier is left out.
     {"sliced banana", "^Bananas, raw \\| 1 medium"},
     {"pizza slice", "^Pizza, cheese"},
