@@ -136,7 +136,8 @@ class LongWordTest {
   bool Needed() const { return !forms_.empty(); }
   bool Passes(std::string_view name) const {
     for (const std::vector<std::string>& forms : forms_)
-      if (std::none_of(forms.begin(), forms.end(), [&](const std::string& form) { return NameHoldsWord(name, form, abbreviationsCount_); }))
+      if (std::none_of(forms.begin(), forms.end(),
+                       [&](const std::string& form) { return NameHoldsWord(name, form, abbreviationsCount_); }))
         return false;
     return true;
   }
@@ -514,8 +515,9 @@ PickOrder Search(std::string_view text, bool forList, bool mayLeaveOut = true) {
 }
 
 // The last forgiving step: the typed words less one (of four, less two if
-// that finds nothing), searched as if typed. Of the queries that find anything, the one whose first lines most often
-// begin with a word it kept wins. The share counts one line more than were
+// that finds nothing), searched as if typed. Of the queries that find
+// anything, the one whose first lines most often begin with a word it kept
+// wins. The share counts one line more than were
 // found, so a lone match is weaker proof than many ("boneless chicken":
 // chicken, not the one boneless pork loin), yet a food that is the whole of
 // a short list still beats a long list a word only qualifies ("strawberry

@@ -221,9 +221,10 @@ std::vector<SearchWords> RewrittenQueries(ForgivingStep step, const SearchWords&
 std::vector<SearchWords> QueriesLeavingOut(const SearchWords& words, size_t leftOut) {
   std::vector<SearchWords> queries;
   // Four words are three a search reads once one is out ("orange juice
-  // from concentrate"); more would be a guess. Two words always stay.
-  if (words.size() > kSearchedWords + 1 || leftOut == 0 || words.size() < leftOut + (leftOut > 1 ? 2 : 1))
-    return queries;
+  // from concentrate"); more would be a guess. Leaving out more than one
+  // word keeps two.
+  if (words.size() < 2 || words.size() > kSearchedWords + 1) return queries;
+  if (leftOut == 0 || leftOut >= words.size() || (leftOut > 1 && words.size() - leftOut < 2)) return queries;
   // The left-out positions in ascending order, the earliest first.
   std::vector<size_t> out(leftOut);
   for (size_t k = 0; k < leftOut; ++k) out[k] = k;

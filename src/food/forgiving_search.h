@@ -36,8 +36,8 @@ std::vector<SearchWords> RewrittenQueries(ForgivingStep step, const SearchWords&
 // The last step, tried only when every step above finds nothing and each
 // of two to four typed words has a key: no food holds them all, so one
 // is likely only a qualifier ("sliced banana", "pizza slice"). Each query
-// leaves out `leftOut` words, the earliest first, and keeps two or more;
-// each is searched as if typed. Four words may lose one, then two.
+// leaves out `leftOut` words, the earliest first; each is searched as if
+// typed. Any of two to four words may lose one; four may lose two.
 std::vector<SearchWords> QueriesLeavingOut(const SearchWords& words, size_t leftOut);
 
 // Whether the head of a name, its first word, is one of `words` or its
