@@ -169,7 +169,8 @@ bool ParseRules(std::string_view text, std::vector<Rule>& rules, std::string& er
       }
       const size_t equals = m.find(" = ");
       const std::string from = equals == std::string::npos ? "" : m.substr(equals + 3);
-      if (equals != std::string::npos && (from.find(' ') == std::string::npos || !Fraction(from.substr(0, from.find(' '))))) {
+      const size_t fromBlank = from.find(' ');
+      if (equals != std::string::npos && (fromBlank == std::string::npos || !Fraction(from.substr(0, fromBlank)))) {
         error = where + "measure \"" + m + "\" must say \"= AMOUNT UNIT\" after the measure";
         return false;
       }
