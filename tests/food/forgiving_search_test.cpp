@@ -83,7 +83,8 @@ TEST(LeavingOneOutTest, TwoToFourWordsLessOneOrTwoEarliestFirst) {
   using Queries = std::vector<SearchWords>;
   EXPECT_EQ(QueriesLeavingOut({"SLICED", "BANANA"}, 1), (Queries{{"BANANA"}, {"SLICED"}}));
   EXPECT_EQ(QueriesLeavingOut({"A", "B", "C"}, 1), (Queries{{"B", "C"}, {"A", "C"}, {"A", "B"}}));
-  EXPECT_EQ(QueriesLeavingOut({"A", "B", "C", "D"}, 1), (Queries{{"B", "C", "D"}, {"A", "C", "D"}, {"A", "B", "D"}, {"A", "B", "C"}}));
+  EXPECT_EQ(QueriesLeavingOut({"A", "B", "C", "D"}, 1),
+            (Queries{{"B", "C", "D"}, {"A", "C", "D"}, {"A", "B", "D"}, {"A", "B", "C"}}));
   EXPECT_EQ(QueriesLeavingOut({"A", "B", "C", "D"}, 2),
             (Queries{{"C", "D"}, {"B", "D"}, {"B", "C"}, {"A", "D"}, {"A", "C"}, {"A", "B"}}));
   EXPECT_TRUE(QueriesLeavingOut({"BANANA"}, 1).empty());  // never the only word

@@ -178,8 +178,6 @@ TEST(PortionValues, AreRoundedExactly) {
   EXPECT_EQ(usda::FormatThousandths(20), "0.02");
 }
 
-}  // namespace
-
 TEST(UsdaPortions, AWordSaidTwiceInARowIsSaidOnce) {
   std::vector<usda::Portion> portions;
   std::string error;
@@ -194,3 +192,5 @@ TEST(UsdaPortions, AWordSaidTwiceInARowIsSaidOnce) {
   EXPECT_EQ(portions[1].measure, "thigh without skin");
   EXPECT_EQ(portions[2].measure, "cup, sliced");
 }
+
+}  // namespace
