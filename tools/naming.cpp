@@ -7,6 +7,7 @@
 #include <set>
 
 #include "csv.h"
+#include "food/keywords.h"
 
 namespace naming {
 
@@ -492,12 +493,9 @@ std::string WrittenOut(std::string_view abbreviation, std::string_view full) {
   return {};
 }
 
-// Whether a word counts among the three the search keys a name by.
-bool IsKeyWord(std::string_view word) {
-  static const std::set<std::string> kStop = {"and", "--", "of", "the", "with", "le", "la", "w/", "'n"};
-  while (!word.empty() && word.back() == ',') word.remove_suffix(1);
-  return word.size() >= 2 && !kStop.count(Lowered(word.substr(0, std::min<size_t>(word.size(), 5))));
-}
+// Whether a word counts among the three the search keys a name by: the
+// search's own rule, which passes over short and stop words.
+bool IsKeyWord(std::string_view word) { return !MakeKeywords(word)[0].empty(); }
 
 std::string Abbreviate(std::string_view text) {
   std::vector<std::string> words = Words(text);
@@ -1074,13 +1072,16 @@ class Composer {
   // A name whose key words are written out in full, unless that costs a
   // part the name could say with them shortened.
   std::string Compose(std::vector<std::string>* leftover) {
-    const Outcome writtenOut = Run(true);
-    const Outcome shortened = Run(false);
-    const bool keepsAll = std::all_of(shortened.said.begin(), shortened.said.end(), [&](const auto& part) {
-      const auto it = writtenOut.said.find(part.first);
-      return it != writtenOut.said.end() && it->second >= part.second;
-    });
-    const Outcome& best = keepsAll ? writtenOut : shortened;
+    Outcome best = Run(true);
+    // Without an abbreviation to write out both ways give the same name.
+    if (metKeyAbbreviation_) {
+      Outcome shortened = Run(false);
+      const bool keepsAll = std::all_of(shortened.said.begin(), shortened.said.end(), [&](const auto& part) {
+        const auto it = best.said.find(part.first);
+        return it != best.said.end() && it->second >= part.second;
+      });
+      if (!keepsAll) best = std::move(shortened);
+    }
     if (leftover != nullptr) leftover->insert(leftover->end(), best.left.begin(), best.left.end());
     return best.name;
   }
@@ -1170,7 +1171,7 @@ class Composer {
   }
 
   // False when an abbreviation among the key words has no word to stand for.
-  bool WriteOutKeyAbbreviations(Choice& choice) const {
+  bool WriteOutKeyAbbreviations(Choice& choice) {
     std::vector<Chosen*> sorted;
     for (auto& c : choice) sorted.push_back(&c);
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -1185,6 +1186,7 @@ class Composer {
         if (!IsKeyWord(word)) continue;
         ++keyWords;
         if (!ChangesItsKey(word)) continue;
+        metKeyAbbreviation_ = true;
         std::string full = WrittenOut(word, parts_[c->index].full);
         if (full.empty()) return false;
         word = std::move(full);
@@ -1268,6 +1270,7 @@ class Composer {
   Choice chosen_;
   bool joinHead_ = false;
   bool writeOutKeyWords_ = true;
+  bool metKeyAbbreviation_ = false;  // a trial had one to write out
 };
 
 }  // namespace
